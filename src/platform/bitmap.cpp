@@ -1,0 +1,31 @@
+#include "platform/bitmap.h"
+
+namespace kestrel {
+
+Bitmap Bitmap::Make(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel) {
+  Bitmap bitmap;
+  if (width <= 0 || height <= 0 || (bitsPerPixel != 24 && bitsPerPixel != 32)) return bitmap;
+  bitmap.width = width;
+  bitmap.height = height;
+  bitmap.bitsPerPixel = bitsPerPixel;
+  bitmap.stride = static_cast<std::size_t>(width) * static_cast<std::size_t>(bitsPerPixel / 8);
+  bitmap.pixels.assign(bitmap.stride * static_cast<std::size_t>(height), 0);
+  return bitmap;
+}
+
+std::uint32_t Bitmap::Colour(std::int32_t x, std::int32_t y) const {
+  if (x < 0 || y < 0 || x >= width || y >= height || Empty()) return 0;
+  const std::uint8_t* p = Row(y) + static_cast<std::size_t>(x) * BytesPerPixel();
+  return static_cast<std::uint32_t>(p[2]) | static_cast<std::uint32_t>(p[1]) << 8 |
+         static_cast<std::uint32_t>(p[0]) << 16;
+}
+
+void Bitmap::SetColour(std::int32_t x, std::int32_t y, std::uint32_t colour) {
+  if (x < 0 || y < 0 || x >= width || y >= height || Empty()) return;
+  std::uint8_t* p = Row(y) + static_cast<std::size_t>(x) * BytesPerPixel();
+  p[0] = static_cast<std::uint8_t>(colour >> 16);
+  p[1] = static_cast<std::uint8_t>(colour >> 8);
+  p[2] = static_cast<std::uint8_t>(colour);
+}
+
+}  // namespace kestrel

@@ -1,0 +1,38 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace kestrel {
+
+// A picture as the platform hands it over: an owned pixel buffer, top row
+// first, each pixel blue, green, red (and one unused byte at 32 bits).
+// Screen captures arrive at 32 bits; Kestrel's own pictures are 24 bits.
+struct Bitmap {
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  std::int32_t bitsPerPixel = 0;  // 24 or 32; 0 for an empty bitmap
+  std::size_t stride = 0;         // bytes from one row to the next
+  std::vector<std::uint8_t> pixels;
+
+  bool Empty() const { return width <= 0 || height <= 0 || pixels.empty(); }
+  std::size_t BytesPerPixel() const { return static_cast<std::size_t>(bitsPerPixel) / 8; }
+
+  // Start of row y, counted from the top. y must lie inside the bitmap.
+  std::uint8_t* Row(std::int32_t y) { return pixels.data() + static_cast<std::size_t>(y) * stride; }
+  const std::uint8_t* Row(std::int32_t y) const {
+    return pixels.data() + static_cast<std::size_t>(y) * stride;
+  }
+
+  // A bitmap of the given size and depth (24 or 32), every byte zero; an empty
+  // bitmap when the size is not positive or the depth unsupported.
+  static Bitmap Make(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel = 24);
+
+  // Colour of pixel (x, y) in the 0x00BBGGRR form; 0 outside the bitmap.
+  std::uint32_t Colour(std::int32_t x, std::int32_t y) const;
+  // Sets pixel (x, y) from a 0x00BBGGRR colour; positions outside are ignored.
+  void SetColour(std::int32_t x, std::int32_t y, std::uint32_t colour);
+};
+
+}  // namespace kestrel
