@@ -1,0 +1,255 @@
+#include "settings/ini_file.h"
+
+#include <algorithm>
+#include <limits>
+#include <utility>
+
+#include "settings/atomic_file.h"
+
+namespace kestrel {
+namespace {
+
+constexpr std::string_view kUtf8Bom = "\xEF\xBB\xBF";
+constexpr std::string_view kNewFileLineEnd = "\n";
+
+bool IsSpace(char c) {
+  return c == ' ' || c == '\t' || c == '\r' || c == '\n' || c == '\v' || c == '\f';
+}
+
+bool IsDigit(char c) {
+  return c >= '0' && c <= '9';
+}
+
+char LowerAscii(char c) {
+  return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool EqualsIgnoreCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return LowerAscii(x) == LowerAscii(y);
+         });
+}
+
+std::string_view TrimLeft(std::string_view text) {
+  while (!text.empty() && IsSpace(text.front())) text.remove_prefix(1);
+  return text;
+}
+
+std::string_view Trim(std::string_view text) {
+  text = TrimLeft(text);
+  while (!text.empty() && IsSpace(text.back())) text.remove_suffix(1);
+  return text;
+}
+
+// Callers hand over C strings in spirit: whatever follows a NUL is not part of them.
+std::string_view CutAtNul(std::string_view text) {
+  return text.substr(0, text.find('\0'));
+}
+
+// Names as the lookups see them.
+std::string_view CleanName(std::string_view name) {
+  return Trim(CutAtNul(name));
+}
+
+bool HasLineBreak(std::string_view text) {
+  return text.find_first_of("\r\n") != std::string_view::npos;
+}
+
+// A name that, once written, reads back as itself and leaves other lines alone.
+bool IsStorableSection(std::string_view section) {
+  return !section.empty() && !HasLineBreak(section);
+}
+
+bool IsStorableKey(std::string_view key) {
+  return !key.empty() && !HasLineBreak(key) && key.find('=') == std::string_view::npos &&
+         key.front() != '[' && key.front() != ';';
+}
+
+std::string_view StripQuotes(std::string_view value) {
+  if (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+      value.back() == value.front()) {
+    return value.substr(1, value.size() - 2);
+  }
+  return value;
+}
+
+// What one line of the document holds.
+struct ParsedLine {
+  enum class Kind { kOther, kHeader, kKey };
+  Kind kind = Kind::kOther;
+  std::string_view name;   // the section name or the key, trimmed
+  std::string_view value;  // the key's value, trimmed
+  std::size_t equals = 0;  // position of the key's '=' in the line
+};
+
+ParsedLine ParseLine(std::string_view text, bool firstLine) {
+  std::size_t offset = 0;
+  if (firstLine && text.substr(0, kUtf8Bom.size()) == kUtf8Bom) offset = kUtf8Bom.size();
+  const std::string_view body = TrimLeft(text.substr(offset));
+  if (body.empty() || body.front() == ';') return {};
+
+  if (body.front() == '[') {
+    const std::size_t close = body.rfind(']');
+    if (close == std::string_view::npos) return {};
+    return {ParsedLine::Kind::kHeader, Trim(body.substr(1, close - 1)), {}, 0};
+  }
+
+  const std::size_t equals = text.find('=', offset);
+  if (equals == std::string_view::npos) return {};
+  const std::string_view key = Trim(text.substr(offset, equals - offset));
+  if (key.empty()) return {};
+  return {ParsedLine::Kind::kKey, key, Trim(text.substr(equals + 1)), equals};
+}
+
+}  // namespace
+
+IniFile IniFile::Parse(std::string_view text) {
+  IniFile document;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    const std::size_t newline = text.find('\n', start);
+    if (newline == std::string_view::npos) {
+      document.lines.push_back({std::string(text.substr(start)), ""});
+      break;
+    }
+    std::string_view body = text.substr(start, newline - start);
+    std::string end = "\n";
+    if (!body.empty() && body.back() == '\r') {
+      body.remove_suffix(1);
+      end = "\r\n";
+    }
+    document.lines.push_back({std::string(body), std::move(end)});
+    start = newline + 1;
+  }
+  return document;
+}
+
+std::optional<IniFile> IniFile::Load(const std::string& path) {
+  const std::optional<FileText> file = ReadFileText(path);
+  if (!file) return std::nullopt;
+  if (!file->found) return IniFile();
+  return Parse(file->bytes);
+}
+
+IniFile::Location IniFile::Find(std::string_view section, std::string_view key) const {
+  Location location;
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    const ParsedLine line = ParseLine(lines[i].text, i == 0);
+    if (!location.header) {
+      if (line.kind == ParsedLine::Kind::kHeader && EqualsIgnoreCase(line.name, section)) {
+        location.header = i;
+        location.lastKeyLine = i;
+      }
+      continue;
+    }
+    if (line.kind == ParsedLine::Kind::kHeader) break;
+    if (line.kind == ParsedLine::Kind::kKey) {
+      location.lastKeyLine = i;
+      if (!location.key && EqualsIgnoreCase(line.name, key)) location.key = i;
+    }
+  }
+  return location;
+}
+
+std::optional<std::string> IniFile::FindValue(std::string_view section,
+                                              std::string_view key) const {
+  section = CleanName(section);
+  key = CleanName(key);
+  if (section.empty() || key.empty()) return std::nullopt;
+  const Location location = Find(section, key);
+  if (!location.key) return std::nullopt;
+  const ParsedLine line = ParseLine(lines[*location.key].text, *location.key == 0);
+  return std::string(CutAtNul(StripQuotes(line.value)));
+}
+
+std::string IniFile::GetString(std::string_view section, std::string_view key,
+                               std::string_view defaultText) const {
+  std::optional<std::string> value = FindValue(section, key);
+  return value ? std::move(*value) : std::string(CutAtNul(defaultText));
+}
+
+std::int32_t IniFile::GetInt(std::string_view section, std::string_view key,
+                             std::int32_t defaultValue) const {
+  const std::optional<std::string> value = FindValue(section, key);
+  if (!value || value->empty()) return defaultValue;
+  return ProfileTextToInt(*value);
+}
+
+bool IniFile::SetString(std::string_view section, std::string_view key, std::string_view text) {
+  section = CleanName(section);
+  key = CleanName(key);
+  text = CutAtNul(text);
+  if (!IsStorableSection(section) || !IsStorableKey(key) || HasLineBreak(text)) return false;
+
+  const Location location = Find(section, key);
+  if (location.key) {
+    // Keep the line up to its '=' as it was: indentation, spelling and case of the key.
+    Line& line = lines[*location.key];
+    const ParsedLine parsed = ParseLine(line.text, *location.key == 0);
+    line.text.replace(parsed.equals + 1, std::string::npos, text);
+    return true;
+  }
+
+  std::string entry = std::string(key) + "=" + std::string(text);
+  if (location.header) {
+    // After the section's last key, so blank lines and comments that lead into
+    // the next section stay in front of it.
+    InsertLine(location.lastKeyLine + 1, std::move(entry));
+    return true;
+  }
+  InsertLine(lines.size(), "[" + std::string(section) + "]");
+  InsertLine(lines.size(), std::move(entry));
+  return true;
+}
+
+bool IniFile::SetInt(std::string_view section, std::string_view key, std::int32_t value) {
+  return SetString(section, key, std::to_string(value));
+}
+
+std::string IniFile::Text() const {
+  std::string text;
+  for (const Line& line : lines) {
+    text += line.text;
+    text += line.end;
+  }
+  return text;
+}
+
+bool IniFile::Save(const std::string& path) const {
+  return WriteFileAtomically(path, Text());
+}
+
+std::string IniFile::LineEnd() const {
+  for (const Line& line : lines) {
+    if (!line.end.empty()) return line.end;
+  }
+  return std::string(kNewFileLineEnd);
+}
+
+void IniFile::InsertLine(std::size_t index, std::string text) {
+  const std::string end = LineEnd();
+  // Only the last line can lack an ending; it needs one before anything follows it.
+  if (index > 0 && lines[index - 1].end.empty()) lines[index - 1].end = end;
+  lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(index), Line{std::move(text), end});
+}
+
+std::int32_t ProfileTextToInt(std::string_view text) {
+  constexpr std::int64_t kMin = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int64_t kMax = std::numeric_limits<std::int32_t>::max();
+  constexpr std::int64_t kMagnitudeCap = kMax + 1;  // enough to clamp on either side
+
+  text = TrimLeft(text);
+  bool negative = false;
+  if (!text.empty() && (text.front() == '+' || text.front() == '-')) {
+    negative = text.front() == '-';
+    text.remove_prefix(1);
+  }
+  std::int64_t magnitude = 0;
+  for (std::size_t i = 0; i < text.size() && IsDigit(text[i]); ++i) {
+    magnitude = std::min(magnitude * 10 + (text[i] - '0'), kMagnitudeCap);
+  }
+  const std::int64_t value = negative ? -magnitude : magnitude;
+  return static_cast<std::int32_t>(std::clamp(value, kMin, kMax));
+}
+
+}  // namespace kestrel
