@@ -1,0 +1,191 @@
+#include "screen/template_search.h"
+
+#include <gtest/gtest.h>
+
+#include <random>
+#include <vector>
+
+namespace kestrel {
+namespace {
+
+Bitmap Solid(std::int32_t w, std::int32_t h, std::uint32_t colour, std::int32_t bpp = 24) {
+  Bitmap b = Bitmap::Make(w, h, bpp);
+  for (std::int32_t y = 0; y < h; ++y)
+    for (std::int32_t x = 0; x < w; ++x) b.SetColour(x, y, colour);
+  return b;
+}
+
+void Paste(Bitmap& into, const Bitmap& from, std::int32_t left, std::int32_t top) {
+  for (std::int32_t y = 0; y < from.height; ++y)
+    for (std::int32_t x = 0; x < from.width; ++x) into.SetColour(left + x, top + y, from.Colour(x, y));
+}
+
+// A small reference with a distinct first pixel and a cross in it.
+Bitmap Marker(std::int32_t w, std::int32_t h) {
+  Bitmap m = Solid(w, h, 0x3060C0);
+  for (std::int32_t x = 0; x < w; ++x) m.SetColour(x, h / 2, 0xFFFFFF);
+  for (std::int32_t y = 0; y < h; ++y) m.SetColour(w / 2, y, 0x101010);
+  return m;
+}
+
+using Search = std::optional<Point> (*)(const PixelView&, const PixelView&, int);
+const Search kSearches[] = {&SearchTemplate, &SearchTemplatePlain};
+
+TEST(TemplateSearch, Basics) {
+  const Bitmap marker = Marker(7, 23);
+  Bitmap picture = Solid(200, 120, 0x000000);
+  Paste(picture, marker, 100, 50);
+  for (Search search : kSearches) {
+    SCOPED_TRACE(search == &SearchTemplate ? "fast" : "plain");
+    EXPECT_EQ(search(ViewOf(picture), ViewOf(marker), 0), (Point{103, 61}));
+    EXPECT_EQ(search(ViewOf(marker), ViewOf(marker), 0), (Point{3, 11})) << "equal sizes";
+    EXPECT_EQ(search(ViewOf(marker), ViewOf(picture), 0), std::nullopt) << "larger reference";
+    EXPECT_EQ(search(ViewOf(picture), ViewOf(marker), -1), std::nullopt);
+    EXPECT_EQ(search(ViewOf(picture), PixelView{}, 0), std::nullopt);
+  }
+}
+
+TEST(TemplateSearch, FirstMatchInReadingOrder) {
+  const Bitmap marker = Marker(5, 5);
+  struct Case {
+    const char* name;
+    std::vector<Point> places;  // top-left corners
+    Point expect;               // centre of the winner
+  };
+  const Case cases[] = {
+      {"top-most wins over left-most", {{3, 40}, {90, 10}}, {92, 12}},
+      {"same row: left-most wins", {{90, 10}, {30, 10}}, {32, 12}},
+      {"one row lower loses", {{0, 11}, {60, 10}}, {62, 12}},
+      {"last position of the image", {{95, 55}}, {97, 57}},
+  };
+  for (Search search : kSearches) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      Bitmap picture = Solid(100, 60, 0x000000, 32);
+      for (Point p : c.places) Paste(picture, marker, p.x, p.y);
+      EXPECT_EQ(search(ViewOf(picture), ViewOf(marker), 0), c.expect);
+    }
+  }
+}
+
+TEST(TemplateSearch, ToleranceIsInclusivePerChannel) {
+  const Bitmap reference = Solid(3, 3, 0x505050);
+  struct Case {
+    const char* name;
+    std::uint32_t shifted;
+    int tolerance;
+    bool found;
+  };
+  const Case cases[] = {
+      {"exact at 0", 0x505050, 0, true},
+      {"off by one at 0", 0x505051, 0, false},
+      {"25 in every channel at 25", 0x696969, 25, true},
+      {"26 in red at 25", 0x50506A, 25, false},
+      {"26 in blue below at 25", 0x365050, 25, false},
+      {"anything at 255", 0xFFFF00, 255, true},
+      {"anything at 1000", 0x00FFFF, 1000, true},
+  };
+  for (Search search : kSearches) {
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name);
+      const Bitmap picture = Solid(40, 3, c.shifted);
+      EXPECT_EQ(search(ViewOf(picture), ViewOf(reference), c.tolerance).has_value(), c.found);
+    }
+  }
+}
+
+TEST(TemplateSearch, BottomUpViewsReadTopRowFirst) {
+  Bitmap picture = Solid(30, 20, 0x000000);
+  const Bitmap marker = Marker(4, 6);
+  Paste(picture, marker, 11, 2);
+  // The same pixels stored bottom row first, as the image container keeps them.
+  std::vector<std::uint8_t> flipped(picture.pixels.size());
+  for (std::int32_t y = 0; y < 20; ++y)
+    std::copy_n(picture.Row(y), picture.stride, flipped.begin() + (19 - y) * picture.stride);
+  const PixelView bottomUp{flipped.data() + 19 * picture.stride, 30, 20,
+                           -static_cast<std::ptrdiff_t>(picture.stride), 3};
+  for (Search search : kSearches) EXPECT_EQ(search(bottomUp, ViewOf(marker), 0), (Point{13, 5}));
+}
+
+// Pictures that look like a user interface: flat panels, gradients, text-like
+// speckles, with the reference cut out of them or made up.
+class PictureMaker {
+ public:
+  explicit PictureMaker(std::uint32_t seed) : rng_(seed) {}
+
+  int Uniform(int lo, int hi) { return std::uniform_int_distribution<int>(lo, hi)(rng_); }
+  std::uint32_t Colour() { return static_cast<std::uint32_t>(Uniform(0, 0xFFFFFF)); }
+
+  Bitmap Picture(std::int32_t w, std::int32_t h, std::int32_t bpp) {
+    Bitmap b = Solid(w, h, Colour(), bpp);
+    const int kind = Uniform(0, 2);
+    if (kind == 0) {  // random noise over few colours
+      const std::uint32_t palette[3] = {Colour(), Colour(), Colour()};
+      for (std::int32_t y = 0; y < h; ++y)
+        for (std::int32_t x = 0; x < w; ++x) b.SetColour(x, y, palette[Uniform(0, 2)]);
+    } else {  // panels, a gradient, speckles
+      for (int panel = Uniform(0, 4); panel > 0; --panel) {
+        const std::int32_t x0 = Uniform(0, w - 1), y0 = Uniform(0, h - 1);
+        const std::uint32_t c = Colour();
+        for (std::int32_t y = y0; y < std::min(h, y0 + Uniform(1, h)); ++y)
+          for (std::int32_t x = x0; x < std::min(w, x0 + Uniform(1, w)); ++x) b.SetColour(x, y, c);
+      }
+      if (kind == 2) {
+        for (std::int32_t y = 0; y < h; ++y)
+          for (std::int32_t x = 0; x < w / 2; ++x)
+            b.SetColour(x, y, static_cast<std::uint32_t>((x * 3 + y) & 0xFF) * 0x010101u);
+      }
+      for (int dot = Uniform(0, w * h / 8); dot > 0; --dot)
+        b.SetColour(Uniform(0, w - 1), Uniform(0, h - 1), Uniform(0, 1) ? 0xFFFFFF : 0x000000);
+    }
+    return b;
+  }
+
+  Bitmap CutOut(const Bitmap& from, std::int32_t w, std::int32_t h, int jitter) {
+    const std::int32_t left = Uniform(0, from.width - w), top = Uniform(0, from.height - h);
+    Bitmap piece = Bitmap::Make(w, h, 24);
+    for (std::int32_t y = 0; y < h; ++y) {
+      for (std::int32_t x = 0; x < w; ++x) {
+        std::uint32_t c = from.Colour(left + x, top + y);
+        if (jitter > 0) {
+          for (int shift : {0, 8, 16}) {
+            const int channel = static_cast<int>((c >> shift) & 0xFF);
+            const int moved = std::clamp(channel + Uniform(-jitter, jitter), 0, 255);
+            c = (c & ~(0xFFu << shift)) | static_cast<std::uint32_t>(moved) << shift;
+          }
+        }
+        piece.SetColour(x, y, c);
+      }
+    }
+    return piece;
+  }
+
+ private:
+  std::mt19937 rng_;
+};
+
+TEST(TemplateSearch, FastSearchAgreesWithThePlainScan) {
+  PictureMaker make(20261212);
+  int found = 0, missed = 0;
+  for (int round = 0; round < 4000; ++round) {
+    SCOPED_TRACE(round);
+    const std::int32_t bpp = make.Uniform(0, 1) ? 32 : 24;
+    const std::int32_t w = make.Uniform(1, 70), h = make.Uniform(1, 40);
+    const Bitmap picture = make.Picture(w, h, bpp);
+    const std::int32_t tw = make.Uniform(1, std::min(w, 16)), th = make.Uniform(1, std::min(h, 16));
+    const int tolerance = std::vector<int>{0, 0, 5, 25, 35, 45, 80, 255}[make.Uniform(0, 7)];
+    const Bitmap reference = make.Uniform(0, 3) == 0 ? make.Picture(tw, th, 24)
+                                                     : make.CutOut(picture, tw, th, make.Uniform(0, 40));
+    const auto plain = SearchTemplatePlain(ViewOf(picture), ViewOf(reference), tolerance);
+    const auto fast = SearchTemplate(ViewOf(picture), ViewOf(reference), tolerance);
+    ASSERT_EQ(fast, plain) << "picture " << w << "x" << h << "x" << bpp << ", reference " << tw
+                           << "x" << th << ", tolerance " << tolerance;
+    (plain ? found : missed) += 1;
+  }
+  // Both outcomes must have been exercised plenty.
+  EXPECT_GT(found, 1000);
+  EXPECT_GT(missed, 500);
+}
+
+}  // namespace
+}  // namespace kestrel
