@@ -2,15 +2,14 @@
 
 #include <gtest/gtest.h>
 
+#include "tests/support/pictures.h"
+
 namespace kestrel {
 namespace {
 
-Bitmap Solid(std::int32_t w, std::int32_t h, std::uint32_t colour, std::int32_t bpp = 24) {
-  Bitmap b = Bitmap::Make(w, h, bpp);
-  for (std::int32_t y = 0; y < h; ++y)
-    for (std::int32_t x = 0; x < w; ++x) b.SetColour(x, y, colour);
-  return b;
-}
+using pictures::Marker;
+using pictures::Paste;
+using pictures::Solid;
 
 WindowInfo Window(const char* title, WindowRect outer) {
   WindowInfo info;

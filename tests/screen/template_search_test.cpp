@@ -5,28 +5,14 @@
 #include <random>
 #include <vector>
 
+#include "tests/support/pictures.h"
+
 namespace kestrel {
 namespace {
 
-Bitmap Solid(std::int32_t w, std::int32_t h, std::uint32_t colour, std::int32_t bpp = 24) {
-  Bitmap b = Bitmap::Make(w, h, bpp);
-  for (std::int32_t y = 0; y < h; ++y)
-    for (std::int32_t x = 0; x < w; ++x) b.SetColour(x, y, colour);
-  return b;
-}
-
-void Paste(Bitmap& into, const Bitmap& from, std::int32_t left, std::int32_t top) {
-  for (std::int32_t y = 0; y < from.height; ++y)
-    for (std::int32_t x = 0; x < from.width; ++x) into.SetColour(left + x, top + y, from.Colour(x, y));
-}
-
-// A small reference with a distinct first pixel and a cross in it.
-Bitmap Marker(std::int32_t w, std::int32_t h) {
-  Bitmap m = Solid(w, h, 0x3060C0);
-  for (std::int32_t x = 0; x < w; ++x) m.SetColour(x, h / 2, 0xFFFFFF);
-  for (std::int32_t y = 0; y < h; ++y) m.SetColour(w / 2, y, 0x101010);
-  return m;
-}
+using pictures::Marker;
+using pictures::Paste;
+using pictures::Solid;
 
 using Search = std::optional<Point> (*)(const PixelView&, const PixelView&, int);
 const Search kSearches[] = {&SearchTemplate, &SearchTemplatePlain};

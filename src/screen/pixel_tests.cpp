@@ -1,0 +1,114 @@
+#include "screen/pixel_tests.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+#include "screen/outline.h"
+#include "screen/template_search.h"
+
+namespace kestrel {
+namespace {
+
+// The part of `rect` that lies inside a width x height picture.
+Rect Inside(const Rect& rect, std::int32_t width, std::int32_t height) {
+  return {std::max(rect.left, 0), std::max(rect.top, 0), std::min(rect.right, width - 1),
+          std::min(rect.bottom, height - 1)};
+}
+
+bool IsEmpty(const Rect& r) { return r.left > r.right || r.top > r.bottom; }
+
+std::int64_t Area(const Rect& r) {
+  return IsEmpty(r) ? 0 : static_cast<std::int64_t>(r.Width()) * r.Height();
+}
+
+}  // namespace
+
+PixelTests::PixelTests(Desktop& desktop, ReferenceImages& references)
+    : desktop_(desktop), references_(references) {}
+
+bool PixelTests::TakeWindowSnapshot(WindowId window) {
+  const std::optional<WindowInfo> info = desktop_.Describe(window);
+  if (!info || !desktop_.Capture(info->outer, snapshot_)) {
+    snapshot_ = Bitmap{};
+    return false;
+  }
+  return true;
+}
+
+void PixelTests::SetSnapshot(Bitmap picture) { snapshot_ = std::move(picture); }
+
+Bitmap PixelTests::CaptureRegion(const Rect& rect) const {
+  Bitmap copy = Bitmap::Make(rect.Width(), rect.Height(), 24);
+  if (copy.Empty() || snapshot_.Empty()) return copy;
+  const Rect part = Inside(rect, snapshot_.width, snapshot_.height);
+  const std::size_t from = snapshot_.BytesPerPixel();
+  for (std::int32_t y = part.top; y <= part.bottom; ++y) {
+    const std::uint8_t* p = snapshot_.Row(y) + static_cast<std::size_t>(part.left) * from;
+    std::uint8_t* q = copy.Row(y - rect.top) + static_cast<std::size_t>(part.left - rect.left) * 3;
+    for (std::int32_t x = part.left; x <= part.right; ++x, p += from, q += 3) {
+      q[0] = p[0];
+      q[1] = p[1];
+      q[2] = p[2];
+    }
+  }
+  return copy;
+}
+
+bool PixelTests::FindTemplate(int number, const Rect& rect, Point& centre, bool outlineMatch,
+                              bool outlineSearch) {
+  const Bitmap& reference = references_.Get(number);
+  // Search the snapshot in place when the rectangle lies inside it; a
+  // rectangle reaching outside is searched in a copy, black outside.
+  PixelView area = SubView(ViewOf(snapshot_), rect);
+  Bitmap copy;
+  if (area.Empty()) {
+    copy = CaptureRegion(rect);
+    area = ViewOf(copy);
+  }
+  const std::optional<Point> found = SearchTemplate(area, ViewOf(reference), matchTolerance_);
+
+  if (outlineSearch || outlineEverything_) outlines_.push_back({rect, kSearchPenColour});
+  if (!found) return false;
+  centre = {rect.left + found->x, rect.top + found->y};
+  if (outlineMatch || outlineEverything_) {
+    const std::int32_t halfW = reference.width / 2, halfH = reference.height / 2;
+    outlines_.push_back({{centre.x - halfW, centre.y - halfH, centre.x + halfW, centre.y + halfH},
+                         kMatchPenColour});
+  }
+  return true;
+}
+
+std::int32_t PixelTests::CountColour(std::uint32_t colour, const Rect& rect,
+                                     std::int32_t tolerance) const {
+  if (IsEmpty(rect)) return 0;
+  const int r = static_cast<int>(colour & 0xFF);
+  const int g = static_cast<int>((colour >> 8) & 0xFF);
+  const int b = static_cast<int>((colour >> 16) & 0xFF);
+  auto within = [tolerance](int channel, int target) {
+    return channel >= target - tolerance && channel <= target + tolerance;
+  };
+
+  const Rect part = snapshot_.Empty() ? Rect{0, 0, -1, -1}
+                                      : Inside(rect, snapshot_.width, snapshot_.height);
+  std::int64_t count = 0;
+  if (!IsEmpty(part)) {
+    const std::size_t bpp = snapshot_.BytesPerPixel();
+    for (std::int32_t y = part.top; y <= part.bottom; ++y) {
+      const std::uint8_t* p = snapshot_.Row(y) + static_cast<std::size_t>(part.left) * bpp;
+      for (std::int32_t x = part.left; x <= part.right; ++x, p += bpp) {
+        if (within(p[2], r) && within(p[1], g) && within(p[0], b)) ++count;
+      }
+    }
+  }
+  // What lies outside the snapshot is black in a capture of the rectangle.
+  if (within(0, r) && within(0, g) && within(0, b)) count += Area(rect) - Area(part);
+  return static_cast<std::int32_t>(std::min<std::int64_t>(count, INT32_MAX));
+}
+
+Bitmap PixelTests::Annotated() const {
+  Bitmap picture = CaptureRegion({0, 0, snapshot_.width - 1, snapshot_.height - 1});
+  for (const Outline& o : outlines_) DrawOutline(picture, o.rect, o.colour);
+  return picture;
+}
+
+}  // namespace kestrel

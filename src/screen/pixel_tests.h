@@ -1,0 +1,92 @@
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+#include "platform/bitmap.h"
+#include "platform/desktop.h"
+#include "platform/geometry.h"
+#include "screen/pixel_view.h"
+#include "screen/reference_images.h"
+
+namespace kestrel {
+
+// The primitives the locator and the reader look at the game with: one
+// snapshot of the game window per location pass, and template searches,
+// colour counts and copies cut from it. All rectangles are window-relative
+// (pixels from the top-left corner of the window's outer rectangle, both
+// corners included), so they address the snapshot directly.
+class PixelTests {
+ public:
+  // An outline drawn for diagnosis: the searched rectangle, or a match.
+  struct Outline {
+    Rect rect;
+    std::uint32_t colour;
+  };
+
+  PixelTests(Desktop& desktop, ReferenceImages& references);
+
+  // Replaces the snapshot with a capture of the window's whole outer
+  // rectangle as the screen shows it (windows on top included). False, with
+  // an empty snapshot, when the window has gone or nothing could be captured.
+  bool TakeWindowSnapshot(WindowId window);
+  const Bitmap& Snapshot() const { return snapshot_; }
+  // Uses `picture` as the snapshot (a picture file taken as the whole window).
+  void SetSnapshot(Bitmap picture);
+
+  // A copy of `rect` from the snapshot. Parts outside the snapshot come out
+  // black. An empty bitmap for an empty rectangle.
+  Bitmap CaptureRegion(const Rect& rect) const;
+
+  // Searches reference image `number` in `rect` of the snapshot with the
+  // current match tolerance. On a match sets `centre` to the match's
+  // window-relative centre and returns true; otherwise leaves `centre` alone.
+  // The outline flags ask for the match or the searched rectangle to be
+  // outlined in the annotation.
+  bool FindTemplate(int number, const Rect& rect, Point& centre, bool outlineMatch = false,
+                    bool outlineSearch = false);
+
+  // The number of pixels in `rect` whose red, green and blue each lie within
+  // `tolerance` of `colour`'s (0x00BBGGRR), bounds included.
+  std::int32_t CountColour(std::uint32_t colour, const Rect& rect, std::int32_t tolerance) const;
+
+  // The greatest per-channel difference the template search accepts. Each
+  // test sets it just before it searches and sets it back to 0 right after;
+  // ScopedTolerance does both.
+  void SetMatchTolerance(std::int32_t tolerance) { matchTolerance_ = tolerance; }
+  std::int32_t MatchTolerance() const { return matchTolerance_; }
+
+  // When on, every searched rectangle and every match is outlined in the
+  // annotation, not only those a caller asked for.
+  void SetOutlineEverything(bool on) { outlineEverything_ = on; }
+  const std::vector<Outline>& Outlines() const { return outlines_; }
+  void ClearOutlines() { outlines_.clear(); }
+  // A 24-bit copy of the snapshot with the outlines drawn in. (Other
+  // programs' windows are not ours to draw on, so diagnosis draws here.)
+  Bitmap Annotated() const;
+
+ private:
+  Desktop& desktop_;
+  ReferenceImages& references_;
+  Bitmap snapshot_;  // kept in the layout it was captured in
+  std::int32_t matchTolerance_ = 0;
+  bool outlineEverything_ = false;
+  std::vector<Outline> outlines_;
+};
+
+// Sets the match tolerance for one test and puts it back to 0 afterwards.
+class ScopedTolerance {
+ public:
+  ScopedTolerance(PixelTests& tests, std::int32_t tolerance) : tests_(tests) {
+    tests_.SetMatchTolerance(tolerance);
+  }
+  ~ScopedTolerance() { tests_.SetMatchTolerance(0); }
+  ScopedTolerance(const ScopedTolerance&) = delete;
+  ScopedTolerance& operator=(const ScopedTolerance&) = delete;
+
+ private:
+  PixelTests& tests_;
+};
+
+}  // namespace kestrel
