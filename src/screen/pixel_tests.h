@@ -7,6 +7,7 @@
 #include "platform/bitmap.h"
 #include "platform/desktop.h"
 #include "platform/geometry.h"
+#include "recog/region_source.h"
 #include "screen/pixel_view.h"
 #include "screen/reference_images.h"
 
@@ -17,7 +18,7 @@ namespace kestrel {
 // colour counts and copies cut from it. All rectangles are window-relative
 // (pixels from the top-left corner of the window's outer rectangle, both
 // corners included), so they address the snapshot directly.
-class PixelTests {
+class PixelTests : public RegionSource {
  public:
   // An outline drawn for diagnosis: the searched rectangle, or a match.
   struct Outline {
@@ -37,7 +38,7 @@ class PixelTests {
 
   // A copy of `rect` from the snapshot. Parts outside the snapshot come out
   // black. An empty bitmap for an empty rectangle.
-  Bitmap CaptureRegion(const Rect& rect) const;
+  Bitmap CaptureRegion(const Rect& rect) const override;
 
   // Searches reference image `number` in `rect` of the snapshot with the
   // current match tolerance. On a match sets `centre` to the match's
@@ -55,7 +56,7 @@ class PixelTests {
   // test sets it just before it searches and sets it back to 0 right after;
   // ScopedTolerance does both.
   void SetMatchTolerance(std::int32_t tolerance) { matchTolerance_ = tolerance; }
-  std::int32_t MatchTolerance() const { return matchTolerance_; }
+  std::int32_t MatchTolerance() const override { return matchTolerance_; }
 
   // When on, every searched rectangle and every match is outlined in the
   // annotation, not only those a caller asked for.

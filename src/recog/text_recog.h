@@ -1,0 +1,82 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/bitmap.h"
+#include "platform/geometry.h"
+#include "platform/window_id.h"
+#include "recog/debug_log.h"
+#include "recog/region_source.h"
+
+namespace kestrel {
+
+// What the learning mode remembers for the whole run: how many glyphs it
+// stored and the fingerprints of those glyphs, so none is stored twice.
+struct GlyphLearning {
+  std::int32_t learnedCount = 0;
+  std::vector<std::uint32_t> learnedHashes;
+  std::unique_ptr<DebugLog> log;  // made at the first learned glyph
+};
+
+// The learning state shared by every recogniser of the process.
+GlyphLearning& ProcessGlyphLearning();
+
+// Reads the numbers the game prints: cuts a rectangle of the window snapshot
+// into glyphs at blank columns and matches each against the templates of one
+// glyph set.
+class TextRecog {
+ public:
+  explicit TextRecog(const RegionSource& source);
+  TextRecog(const RegionSource& source, std::span<const std::int32_t> glyphTable,
+            GlyphLearning& learning);
+  virtual ~TextRecog() = default;
+
+  // The window read from and the glyph set to match against. The game origin
+  // is not used by recognition.
+  void SetSource(WindowId window, std::int32_t originX, std::int32_t originY, std::int32_t setId);
+
+  // Reads the rectangle (left, top)-(right, bottom), both corners included:
+  // pixels within `tolerance` of `textColour` in every channel are text, the
+  // rest background; glyphs run from one blank column to the next. Returns one
+  // character per glyph, '.' for a glyph no template matches well enough; an
+  // empty text when no glyph is found. With `learn`, only exact matches count
+  // and every other glyph is stored in the learning folder. `gap` is where the
+  // next glyph is looked for, counted from the blank column that ended the
+  // last one; with `trim`, each glyph keeps only the rows that hold text.
+  std::string ReadText(std::int32_t left, std::int32_t top, std::int32_t right,
+                       std::int32_t bottom, std::uint32_t textColour,
+                       std::uint32_t backgroundColour, bool learn, std::int32_t tolerance,
+                       std::int32_t gap, bool trim);
+
+  // The decimal digits of `text` taken in order as one number, negative when
+  // the text starts with '-'; 0 without digits. Numbers beyond the 32-bit
+  // range come out as its largest (or smallest) value.
+  static std::int32_t ReadNumber(std::string_view text);
+
+  // Where learned glyphs and "DebugLog.txt" go (ends with '/'). By default:
+  // the program's path cut before its last capital R, plus "unknown/".
+  void SetLearningFolder(std::string folder) { learningFolder_ = std::move(folder); }
+  const std::string& LearningFolder() const { return learningFolder_; }
+
+ private:
+  char Match(const Bitmap& glyph, std::uint32_t backgroundColour, bool learn) const;
+  void Learn(const Bitmap& glyph, std::uint32_t backgroundColour);
+
+  const RegionSource& source_;
+  std::span<const std::int32_t> table_;
+  GlyphLearning& learning_;
+  WindowId window_ = kNoWindow;
+  std::int32_t setId_ = 0;
+  std::string learningFolder_;
+};
+
+// The learning folder for a program at `executablePath`: the path cut just
+// before its last 'R', then "unknown/". Without an 'R', just "unknown/".
+std::string LearningFolderFor(std::string_view executablePath);
+
+}  // namespace kestrel

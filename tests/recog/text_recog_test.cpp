@@ -1,0 +1,267 @@
+#include "recog/text_recog.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "recog/bmp_reader.h"
+#include "recog/glyph_code.h"
+#include "recog/glyph_hash.h"
+#include "tests/recog/scratch_dir.h"
+
+namespace kestrel {
+namespace {
+
+constexpr std::uint32_t kInk = 0xFEFEFE;
+constexpr std::uint32_t kPaper = 0x000000;
+
+// A picture drawn from rows of text: '#' ink, '+' ink that is 20 off in every
+// channel, '.' paper.
+class Picture : public RegionSource {
+ public:
+  explicit Picture(std::vector<std::string> rows) {
+    bitmap_ = Bitmap::Make(static_cast<std::int32_t>(rows[0].size()),
+                           static_cast<std::int32_t>(rows.size()));
+    for (std::int32_t y = 0; y < bitmap_.height; ++y)
+      for (std::int32_t x = 0; x < bitmap_.width; ++x) {
+        const char c = rows[static_cast<std::size_t>(y)][static_cast<std::size_t>(x)];
+        bitmap_.SetColour(x, y, c == '#' ? kInk : c == '+' ? 0xEAEAEA : kPaper);
+      }
+  }
+  Bitmap CaptureRegion(const Rect& r) const override {
+    Bitmap copy = Bitmap::Make(r.Width(), r.Height());
+    for (std::int32_t y = 0; y < copy.height; ++y)
+      for (std::int32_t x = 0; x < copy.width; ++x)
+        copy.SetColour(x, y, bitmap_.Colour(r.left + x, r.top + y));
+    return copy;
+  }
+  std::int32_t MatchTolerance() const override { return 0; }
+  std::int32_t Width() const { return bitmap_.width; }
+  std::int32_t Height() const { return bitmap_.height; }
+
+ private:
+  Bitmap bitmap_;
+};
+
+// Set 7 (threshold 75): 'I' a bar of 1 x 3, 'L' an L of 2 x 3, 'O' a 3 x 3 ring.
+// Each row starts with one blank column, as learned glyphs do.
+const std::vector<std::int32_t> kTable = {
+    7, 75, 0,
+    1, 1, 1, 0, 1, 1, 1, 0, 1, 1, 1, 0, -'I',
+    1, 1, 2, 0, 1, 1, 2, 0, 1, 2, 1, 0, -'L',
+    1, 3, 1, 0, 1, 1, 1, 1, 1, 0, 1, 3, 1, 0, -'O',
+    2000,
+    8, 50, 0,
+    1, 1, 1, 0, 1, 1, 1, 0, 1, 1, 1, 0, -'a',
+    1, 1, 1, 0, 1, 1, 1, 0, 1, 1, 1, 0, -'b',
+    2000,
+};
+
+std::string Read(Picture& picture, std::int32_t setId = 7, std::int32_t gap = 1,
+                 bool trim = true) {
+  GlyphLearning learning;
+  TextRecog recog(picture, kTable, learning);
+  recog.SetSource(kNoWindow, 0, 0, setId);
+  return recog.ReadText(0, 0, picture.Width() - 1, picture.Height() - 1, kInk, kPaper, false, 25,
+                        gap, trim);
+}
+
+TEST(TextRecog, ReadsGlyphsBetweenBlankColumns) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> rows;
+    std::string expect;
+  };
+  const Case cases[] = {
+      {"three glyphs", {".#.#...###.", ".#.#...#.#.", ".#.##..###.", "..........."}, "ILO"},
+      {"ink 20 off reads as ink", {".+.", ".+.", ".+.", "..."}, "I"},
+      {"first column is skipped", {"#..#.", "#..#.", "#..#.", "....."}, "I"},
+      {"a glyph at the right edge ends the reading", {".#..#", ".#..#", ".#..#", "....."}, "I"},
+      {"touching glyphs are one glyph", {".####.", ".#..#.", ".####.", "......"}, "."},
+      {"nothing to read", {"......", "......"}, ""},
+      {"a trimmed glyph keeps only its rows", {"....", ".#..", ".#..", ".#..", "...."}, "I"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Picture picture(c.rows);
+    EXPECT_EQ(Read(picture), c.expect);
+  }
+}
+
+TEST(TextRecog, TrimDoesNotLookAtTheLastRow) {
+  // A foot in the capture's last row: the trim cuts it off and leaves an I;
+  // with all four rows kept no template fits.
+  Picture picture({".#...", ".#...", ".#...", ".##.."});
+  EXPECT_EQ(Read(picture), "I");
+  EXPECT_EQ(Read(picture, 7, 1, false), ".");
+  // Text that lies only in the last row gives the trim no rows: no glyph.
+  Picture lastRowOnly({".....", ".....", ".#..."});
+  EXPECT_EQ(Read(lastRowOnly), "");
+}
+
+TEST(TextRecog, GapDecidesWhereTheNextGlyphIsLookedFor) {
+  Picture picture({".#.#.#...#.", ".#.#.#...#.", ".#.#.#...#.", "..........."});
+  EXPECT_EQ(Read(picture, 7, 1), "IIII");
+  EXPECT_EQ(Read(picture, 7, 0), "IIII") << "0 resumes inside the glyph just read";
+  EXPECT_EQ(Read(picture, 7, 3), "III") << "a larger gap skips the second glyph";
+  EXPECT_EQ(Read(picture, 7, -40), "IIII") << "a negative gap still moves on";
+}
+
+TEST(TextRecog, ScoresAtTheThresholdAreAcceptedAndTiesGoToTheEarlierTemplate) {
+  // A 3 x 3 block holds 9 ink pixels; the ring 'O' holds 8 of them: 88 %.
+  // The two templates of set 8 are the same bar: the earlier one wins.
+  Picture block({".###.", ".###.", ".###.", "....."});
+  EXPECT_EQ(Read(block), "O");
+  Picture bar({".#.", ".#.", ".#.", "..."});
+  EXPECT_EQ(Read(bar, 8), "a");
+
+  // 3 of the 4 pixels of this glyph lie on the I: 75 % passes 75.
+  Picture threeQuarters({".##.", ".#..", ".#..", "...."});
+  EXPECT_EQ(Read(threeQuarters), "I");
+  std::vector<std::int32_t> stricter = kTable;
+  stricter[1] = 76;
+  GlyphLearning learning;
+  TextRecog recog(threeQuarters, stricter, learning);
+  recog.SetSource(kNoWindow, 0, 0, 7);
+  EXPECT_EQ(recog.ReadText(0, 0, 3, 3, kInk, kPaper, false, 25, 1, true), ".");
+}
+
+TEST(TextRecog, UnknownSetReadsDots) {
+  Picture picture({".#.", ".#.", ".#.", "..."});
+  EXPECT_EQ(Read(picture, 99), ".");
+}
+
+TEST(TextRecog, LearningStoresEachNewGlyphOnce) {
+  testing::ScratchDir dir;
+  const std::string folder = dir.File("").string();
+  GlyphLearning learning;
+  // Two identical unknown glyphs, then an exact I, then a different unknown.
+  Picture picture({".##..##..#..###.", ".#...#...#..#...", ".#...#...#..#...", "................"});
+  TextRecog recog(picture, kTable, learning);
+  recog.SetLearningFolder(folder);
+  recog.SetSource(kNoWindow, 0, 0, 7);
+  EXPECT_EQ(recog.ReadText(0, 0, 15, 3, kInk, kPaper, true, 25, 1, true), "..I.");
+
+  EXPECT_EQ(learning.learnedCount, 2);
+  EXPECT_TRUE(std::filesystem::exists(folder + "new_lett_1.bmp"));
+  EXPECT_TRUE(std::filesystem::exists(folder + "new_lett_2.bmp"));
+  EXPECT_FALSE(std::filesystem::exists(folder + "new_lett_3.bmp"));
+
+  const BmpResult stored = ReadBmpFile(folder + "new_lett_1.bmp");
+  ASSERT_TRUE(stored.Ok()) << stored.error;
+  EXPECT_EQ(stored.bitmap.width, 4);
+  EXPECT_EQ(stored.bitmap.height, 3);
+
+  std::ifstream log(folder + "DebugLog.txt");
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(log, line);) lines.push_back(line);
+  ASSERT_EQ(lines.size(), 2u);
+  char expected[128];
+  std::snprintf(expected, sizeof expected, "case 0x%x: return 'new lett 1' ; ,1,2,1,0,1,1,2,0,1,1,2,0,-1",
+                GlyphHash(stored.bitmap));
+  EXPECT_EQ(lines[0], expected);
+  EXPECT_NE(lines[1].find("'new lett 2'"), std::string::npos);
+
+  // A second recogniser of the same run knows these glyphs already, and the
+  // log is not started afresh.
+  TextRecog again(picture, kTable, learning);
+  again.SetLearningFolder(folder);
+  again.SetSource(kNoWindow, 0, 0, 7);
+  again.ReadText(0, 0, 15, 3, kInk, kPaper, true, 25, 1, true);
+  EXPECT_EQ(learning.learnedCount, 2);
+}
+
+TEST(TextRecog, LearningIntoAMissingFolderGoesOnReading) {
+  GlyphLearning learning;
+  Picture picture({".##.", ".#..", ".#..", "...."});
+  TextRecog recog(picture, kTable, learning);
+  recog.SetLearningFolder("/nonexistent-kestrel-folder/");
+  recog.SetSource(kNoWindow, 0, 0, 7);
+  EXPECT_EQ(recog.ReadText(0, 0, 3, 3, kInk, kPaper, true, 25, 1, true), ".");
+  EXPECT_EQ(learning.learnedCount, 1);
+}
+
+TEST(TextRecog, ReadNumber) {
+  struct Case {
+    const char* text;
+    std::int32_t expect;
+  };
+  const Case cases[] = {
+      {"-35", -35},         {"1,250", 1250}, {"1.5", 15},           {"", 0},
+      {"..", 0},            {"0042", 42},    {"5-3", 53},           {"2147483647", 2147483647},
+      {"99999999999", 2147483647},           {"-99999999999", -2147483647 - 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(TextRecog::ReadNumber(c.text), c.expect);
+  }
+}
+
+TEST(TextRecog, LearningFolder) {
+  struct Case {
+    const char* path;
+    const char* expect;
+  };
+  const Case cases[] = {
+      {"/opt/kestrel/Release/kestrel", "/opt/kestrel/unknown/"},
+      {"/home/Rita/Release/kestrel", "/home/Rita/unknown/"},
+      {"/usr/bin/kestrel", "unknown/"},
+      {"", "unknown/"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(LearningFolderFor(c.path), c.expect);
+  }
+}
+
+TEST(GlyphHash, KnownValue) {
+  const std::uint8_t abc[] = {'a', 'b', 'c'};
+  EXPECT_EQ(GlyphHash(abc), 0xA6FFBCB0u);
+  // A picture hashes its pixels blue, green, red, row by row.
+  Bitmap one = Bitmap::Make(1, 1);
+  one.SetColour(0, 0, 0x616263);  // blue 'a', green 'b', red 'c'
+  EXPECT_EQ(GlyphHash(one), 0xA6FFBCB0u);
+}
+
+TEST(GlyphCode, TheGivenTwoOfTheBetSet) {
+  const std::vector<std::int32_t> two = {
+      3, 3, 4, 0, 1, 7, 2, 0, 1, 2, 3, 2, 2, 0, 1, 2, 3, 3, 1, 0, 1, 2, 3, 3, 1, 0,
+      5, 3, 2, 0, 5, 3, 2, 0, 4, 4, 2, 0, 4, 3, 3, 0, 3, 3, 4, 0, 3, 3, 4, 0, 2, 3, 5, 0,
+      1, 3, 6, 0, 1, 3, 6, 0, 1, 7, 2, 0, -2};
+  const GlyphPixels pixels = DecodeRuns(two);
+  ASSERT_EQ(pixels.rows.size(), 15u);
+  for (const auto& row : pixels.rows) EXPECT_EQ(row.size(), 10u);
+  EXPECT_EQ(MatchScore(pixels, pixels), 100);
+
+  std::vector<std::int32_t> table = {2004, 75, 0};
+  table.insert(table.end(), two.begin(), two.end());
+  table.push_back(2000);
+  const auto set = FindGlyphSet(table, 2004);
+  ASSERT_TRUE(set.has_value());
+  ASSERT_EQ(set->templates.size(), 1u);
+  EXPECT_EQ(set->templates[0].character, '2');
+  EXPECT_EQ(set->threshold, 75);
+}
+
+TEST(GlyphCode, CharacterCodes) {
+  EXPECT_EQ(CharacterCode('0'), -9999);
+  EXPECT_EQ(CharacterCode('7'), -7);
+  EXPECT_EQ(CharacterCode('R'), -82);
+  EXPECT_EQ(CodeCharacter(-97), 'a');
+  EXPECT_EQ(CodeCharacter(-9999), '0');
+  EXPECT_EQ(CodeCharacter(-1), '1');
+}
+
+TEST(GlyphCode, MalformedTablesFindNoSet) {
+  const std::vector<std::int32_t> noEnd = {7, 75, 0, 1, 1, 1, 0, -'I'};
+  EXPECT_FALSE(FindGlyphSet(noEnd, 7).has_value());
+  const std::vector<std::int32_t> cut = {7, 75};
+  EXPECT_FALSE(FindGlyphSet(cut, 7).has_value());
+  EXPECT_FALSE(FindGlyphSet({}, 7).has_value());
+}
+
+}  // namespace
+}  // namespace kestrel
