@@ -1,0 +1,98 @@
+// The template search as the locator runs it: the location images searched
+// in one quarter of a 1920 x 1080 capture, and in the 51 x 51 square kept
+// while the game is found. Plain scan and fast search side by side.
+
+#include <benchmark/benchmark.h>
+
+#include <vector>
+
+#include "bench/ui_picture.h"
+#include "practice/canvas.h"
+#include "recog/resource_bitmap.h"
+#include "screen/template_search.h"
+
+namespace kestrel {
+namespace {
+
+// The images a lost game is searched for, in the locator's order.
+constexpr int kLocationImages[] = {998, 997, 996, 994, 223, 217, 209, 184, 182,
+                                   157, 220, 210, 221, 171, 205, 173, 174};
+constexpr int kTolerances[] = {35, 35, 35, 25, 25, 25, 25, 80, 45, 25, 25, 25, 25, 25, 25, 25, 25};
+
+using SearchFn = std::optional<Point> (*)(const PixelView&, const PixelView&, int);
+
+struct Fixture {
+  Bitmap screen = bench::UiPicture(1920, 1080);
+  std::vector<Bitmap> images;
+  bool complete = true;
+
+  Fixture() {
+    for (int number : kLocationImages) {
+      images.push_back(LoadResourceBitmap(number));
+      complete = complete && !images.back().Empty();
+    }
+  }
+  PixelView Quarter() const { return SubView(ViewOf(screen), {0, 0, 959, 539}); }
+};
+
+const Fixture& TheFixture() {
+  static const Fixture fixture;
+  return fixture;
+}
+
+void SearchAllAbsent(benchmark::State& state, SearchFn search) {
+  const Fixture& f = TheFixture();
+  if (!f.complete) return state.SkipWithError("location images missing from res/bitmaps");
+  const PixelView quarter = f.Quarter();
+  for (std::size_t i = 0; i < f.images.size(); ++i) {
+    if (search(quarter, ViewOf(f.images[i]), kTolerances[i])) {
+      return state.SkipWithError("a location image was found in the page picture");
+    }
+  }
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < f.images.size(); ++i) {
+      benchmark::DoNotOptimize(search(quarter, ViewOf(f.images[i]), kTolerances[i]));
+    }
+  }
+}
+
+void SearchFoundNearTheEnd(benchmark::State& state, SearchFn search) {
+  const Fixture& f = TheFixture();
+  if (!f.complete) return state.SkipWithError("location images missing from res/bitmaps");
+  Bitmap screen = f.screen;
+  const Bitmap& last = f.images.back();
+  canvas::Paste(screen, last, {900, 500});
+  const PixelView quarter = SubView(ViewOf(screen), {0, 0, 959, 539});
+  for (auto _ : state) {
+    for (std::size_t i = 0; i < f.images.size(); ++i) {
+      benchmark::DoNotOptimize(search(quarter, ViewOf(f.images[i]), kTolerances[i]));
+    }
+  }
+}
+
+void SearchStableSquare(benchmark::State& state, SearchFn search) {
+  const Fixture& f = TheFixture();
+  if (!f.complete) return state.SkipWithError("location images missing from res/bitmaps");
+  Bitmap screen = f.screen;
+  const Bitmap& playScreen = f.images[9];  // 157
+  canvas::Paste(screen, playScreen, {600, 400});
+  const PixelView square = SubView(ViewOf(screen), {607 - 25, 407 - 25, 607 + 25, 407 + 25});
+  for (auto _ : state) {
+    // The play-again test's images first, then the table down to the play screen.
+    for (std::size_t i = 0; i <= 9; ++i) {
+      benchmark::DoNotOptimize(search(square, ViewOf(f.images[i]), kTolerances[i]));
+    }
+  }
+}
+
+BENCHMARK_CAPTURE(SearchAllAbsent, plain, &SearchTemplatePlain)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SearchAllAbsent, fast, &SearchTemplate)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SearchFoundNearTheEnd, plain, &SearchTemplatePlain)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SearchFoundNearTheEnd, fast, &SearchTemplate)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SearchStableSquare, plain, &SearchTemplatePlain)->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(SearchStableSquare, fast, &SearchTemplate)->Unit(benchmark::kMicrosecond);
+
+}  // namespace
+}  // namespace kestrel
+
+BENCHMARK_MAIN();
