@@ -1,9 +1,11 @@
 // Kestrel's own pictures: the skin, the button sets, the hint marker and the icons.
 
 #include <cstdint>
+#include <string_view>
 
 #include "practice/canvas.h"
 #include "tools/artwork/artwork.h"
+#include "tools/artwork/program_parts.h"
 
 namespace kestrel::artwork {
 namespace {
@@ -49,12 +51,33 @@ Bitmap DrawHintMarker() {
   return bitmap;
 }
 
+// One button's four pictures, numbered in the order normal, hover, pressed, disabled.
+struct ButtonSet {
+  const char* label;
+  int normal, hover, pressed, disabled;
+};
+
+constexpr ButtonSet kButtonSets[] = {
+    {"AUTOPLAY", 150, 151, 152, 164},  {"STOP", 153, 154, 155, 159},
+    {"PLAY HINT", 144, 145, 146, 162}, {"SHOW HINT", 147, 148, 149, 163},
+    {"COLLAPSE", 138, 139, 140, 160},  {"EXPAND", 141, 142, 143, 161},
+};
+
 }  // namespace
 
 std::vector<Artwork> ProgramArtwork() {
-  return {
-      {158, DrawHintMarker},
+  std::vector<Artwork> list = {
+      {128, DrawProgramIcon}, {133, DrawPlayIcon}, {134, DrawFolderIcon},
+      {156, DrawSkin},        {158, DrawHintMarker},
   };
+  for (const ButtonSet& set : kButtonSets) {
+    const std::string_view label = set.label;
+    list.push_back({set.normal, [label] { return DrawButton(label, ButtonState::kNormal); }});
+    list.push_back({set.hover, [label] { return DrawButton(label, ButtonState::kHover); }});
+    list.push_back({set.pressed, [label] { return DrawButton(label, ButtonState::kPressed); }});
+    list.push_back({set.disabled, [label] { return DrawButton(label, ButtonState::kDisabled); }});
+  }
+  return list;
 }
 
 }  // namespace kestrel::artwork
