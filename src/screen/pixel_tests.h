@@ -33,6 +33,7 @@ class PixelTests : public RegionSource {
   // an empty snapshot, when the window has gone or nothing could be captured.
   bool TakeWindowSnapshot(WindowId window);
   const Bitmap& Snapshot() const { return snapshot_; }
+  ReferenceImages& References() { return references_; }
   // Uses `picture` as the snapshot (a picture file taken as the whole window).
   void SetSnapshot(Bitmap picture);
 

@@ -1,0 +1,120 @@
+// Finding the game inside its window, a part of the window per call.
+#include <string_view>
+
+#include "screen/game_screen.h"
+#include "screen/window_discovery.h"
+
+namespace kestrel {
+namespace {
+
+constexpr std::uint32_t kZoomResetDelayMs = 3000;
+constexpr std::int32_t kLastSearchPhase = 6;   // quarters and middle strips
+constexpr std::int32_t kStableSearchPhase = 7; // the square around the anchor
+constexpr std::int32_t kStripHalfWidth = 30;
+constexpr std::int32_t kSquareHalfSide = 25;
+constexpr std::string_view kEdgeTitle = "Microsoft Edge";
+
+struct ButtonOffset {
+  std::size_t button;
+  Rect offset;  // from the game origin
+};
+constexpr ButtonOffset kButtonOffsets[] = {
+    {0, {-9, 71, 106, 110}},    {1, {90, 117, 310, 209}},   {2, {-10, 396, 29, 436}},
+    {3, {105, 247, 308, 298}},  {4, {300, 265, 387, 320}},  {5, {265, 432, 280, 441}},
+    {6, {267, 411, 277, 425}},  {7, {217, 298, 473, 369}},  {12, {306, 404, 378, 445}},
+    {14, {-24, -21, 96, 24}},   {15, {-53, -60, 227, 66}},
+};
+constexpr Rect kUnusedButton{0, 10, 0, 10};
+constexpr Point kMovePointOffset{99, -284};
+
+}  // namespace
+
+Rect GameScreen::SearchRectangle(std::int32_t w, std::int32_t h) const {
+  switch (searchPhase_) {
+    case 1: return {0, 0, w / 2, h / 2};
+    case 2: return {w / 2, 0, w, h / 2};
+    case 3: return {0, h / 2, w / 2, h};
+    case 4: return {w / 2, h / 2, w, h};
+    case 5: return {w / 2 - kStripHalfWidth, 0, w / 2 + kStripHalfWidth, h};
+    case 6: return {0, h / 2 - kStripHalfWidth, w, h / 2 + kStripHalfWidth};
+    default:
+      return {anchor_.x - kSquareHalfSide, anchor_.y - kSquareHalfSide,
+              anchor_.x + kSquareHalfSide, anchor_.y + kSquareHalfSide};
+  }
+}
+
+void GameScreen::ResetZoomIfOwed() {
+  if (!state_.zoomResetPending || desktop_.Foreground() != gameWindow_ ||
+      clock_.TickCount() - windowChangeTick_ < kZoomResetDelayMs) {
+    return;
+  }
+  state_.zoomResetPending = false;
+  const std::optional<WindowInfo> window = desktop_.Describe(gameWindow_);
+  if (!window) return;
+  bool hasEdgeChild = false;
+  if (window->className.find("ApplicationFrameWindow") != std::string::npos) {
+    const std::string_view include[] = {kEdgeTitle};
+    hasEdgeChild = FindTitle(desktop_.DescendantTitles(gameWindow_), include, {}, false) >= 0;
+  }
+  if (!IsBrowserClass(window->className, hasEdgeChild)) return;
+  // Ctrl+0 puts a browser's zoom back to 100 %, where the game's pictures
+  // match the reference images pixel for pixel.
+  desktop_.SendKey(Key::kControl, true);
+  desktop_.SendKey(Key::kDigit0, true);
+  desktop_.SendKey(Key::kDigit0, false);
+  desktop_.SendKey(Key::kControl, false);
+}
+
+bool GameScreen::LocateGameArea() {
+  state_.screenMode = kNoScreen;
+  if (IsPrimaryButtonDown()) return stable_;
+
+  std::optional<WindowInfo> window;
+  if (FindGameWindow()) window = desktop_.Describe(gameWindow_);
+  if (!window) {
+    stable_ = false;
+    origin_ = {0, 0};
+    return false;
+  }
+
+  const WindowRect rect = window->outer;
+  if (rect.Width() != previousRect_.Width() || rect.Height() != previousRect_.Height()) {
+    stable_ = false;
+  }
+  previousRect_ = rect;
+  if (gameWindow_ != previousWindow_) {
+    stable_ = false;
+    state_.zoomResetPending = true;
+    windowChangeTick_ = clock_.TickCount();
+  }
+  ResetZoomIfOwed();
+  previousWindow_ = gameWindow_;
+
+  searchPhase_ = searchPhase_ + 1 > kLastSearchPhase ? 1 : searchPhase_ + 1;
+  if (stable_) searchPhase_ = kStableSearchPhase;
+  const Rect search = SearchRectangle(rect.Width(), rect.Height());
+
+  pixels_.TakeWindowSnapshot(gameWindow_);
+  const ScreenMode mode = RecogniseScreen(pixels_, search, anchor_);
+  if (mode == kNoScreen) {
+    origin_ = {0, 0};
+    stable_ = false;
+    return false;
+  }
+  origin_ = anchor_;
+  LayOutButtons();
+  state_.screenMode = mode;
+  stable_ = true;
+  return true;
+}
+
+void GameScreen::LayOutButtons() {
+  buttons_.fill(kUnusedButton);
+  for (const ButtonOffset& b : kButtonOffsets) {
+    buttons_[b.button] = {origin_.x + b.offset.left, origin_.y + b.offset.top,
+                          origin_.x + b.offset.right, origin_.y + b.offset.bottom};
+  }
+  state_.movePoint = {origin_.x + kMovePointOffset.x, origin_.y + kMovePointOffset.y};
+}
+
+}  // namespace kestrel

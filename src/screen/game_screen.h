@@ -1,0 +1,162 @@
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string_view>
+
+#include "engine/play_state.h"
+#include "engine/play_types.h"
+#include "platform/clock.h"
+#include "platform/desktop.h"
+#include "platform/geometry.h"
+#include "recog/text_recog.h"
+#include "screen/pixel_tests.h"
+#include "screen/reference_images.h"
+#include "screen/screen_recognition.h"
+#include "settings/settings.h"
+
+namespace kestrel {
+
+using ButtonTable = std::array<Rect, kButtonCount>;
+
+// Mouse buttons as the game logic numbers them: 0 acts as the user's primary
+// button, 1 as the secondary, 2 is the middle button.
+inline constexpr std::int32_t kPrimaryButton = 0;
+
+// The game as Kestrel sees it: which window shows it, where in that window
+// the game sits, which screen shows, and what can be pressed. Also plays
+// moves on it with synthesised mouse input. UI thread only.
+class GameScreen {
+ public:
+  // `rankFile` holds the player's rank badge between runs.
+  GameScreen(Desktop& desktop, Clock& clock, PlayState& state, const Settings& settings,
+             ReferenceImages& references, std::filesystem::path rankFile);
+  virtual ~GameScreen();
+  GameScreen(const GameScreen&) = delete;
+  GameScreen& operator=(const GameScreen&) = delete;
+
+  // --- Finding the game window ---
+  // Chooses the window to look for the game in. False (no game window) when
+  // there is no candidate, or when the game's own spot on the screen belongs
+  // to another window at the moment of confirmation.
+  bool FindGameWindow();
+
+  // --- Locating the game ---
+  // Captures the game window and recognises the screen in one part of it.
+  // True when a screen was recognised (screen mode, origin, button table and
+  // snapshot then describe the current picture); false with origin (0, 0)
+  // otherwise. While the user holds the primary button: nothing is captured,
+  // the screen mode is 0, and the answer is whether the previous call succeeded.
+  bool LocateGameArea();
+  // Lays the button table and the move point out from the game origin.
+  void LayOutButtons();
+
+  // --- Reading the game ---
+  // The 22-character state string of the current screen; 22 dots when the
+  // game cannot be located; the previous string while the user holds the
+  // primary button.
+  StateString ReadState();
+  std::int32_t ReadBet();
+  std::int32_t ReadCoins();
+  bool IsRedMarkShown();
+  // A number 0..n-1 from the C library generator reseeded from the calendar
+  // clock; consecutive calls alternate between r mod n and its mirror.
+  std::int32_t RandomBelow(std::int32_t n);
+
+  // --- Playing moves ---
+  // Carries out a move list with synthesised clicks. Always true.
+  bool PlayMoves(const MoveList& moves);
+  bool HasGameWindow() const { return gameWindow_ != kNoWindow; }
+  // The game window is known and neither coordinate of the origin is 0.
+  bool IsReady() const { return HasGameWindow() && origin_.x != 0 && origin_.y != 0; }
+  bool IsGameForeground();
+  bool BringGameToFront();
+  // Whether the user's primary (or, with `secondary`, secondary) mouse
+  // button is physically held now.
+  bool IsPrimaryButtonDown(bool secondary = false);
+
+  // --- What the last calls found ---
+  WindowId GameWindow() const { return gameWindow_; }
+  Point GameOrigin() const { return origin_; }
+  const ButtonTable& Buttons() const { return buttons_; }
+  PixelTests& Pixels() { return pixels_; }
+  TextRecog& Recogniser() { return recogniser_; }
+
+  // Called when the rank badge changed, so the window can repaint it.
+  void SetRankChanged(std::function<void()> callback) { rankChanged_ = std::move(callback); }
+  // Called with a message and a caption for errors the user should see.
+  void SetErrorReporter(std::function<void(std::string_view, std::string_view)> report) {
+    reportError_ = std::move(report);
+  }
+
+ private:
+  // Finding
+  bool IsOwnWindow(WindowId window);
+  // Locating
+  void ResetZoomIfOwed();
+  Rect SearchRectangle(std::int32_t width, std::int32_t height) const;
+  // Reading
+  void ReadPlayScreen();
+  void ApplyStakeRule(std::int32_t bet);
+  void ReadChooseOneScreen();
+  void ReadRefillScreen();
+  void ReadRankScreen();
+  void FindPickMarkers(const Rect& area);
+  void CaptureDisplay(const Rect& region);
+  char TestButton(std::int32_t position, std::span<const int> images, std::int32_t tolerance,
+                  Point* found = nullptr);
+  std::int32_t ReadNumberAt(std::int32_t setId, const Rect& rect, std::int32_t tolerance);
+  // Moves
+  bool PointInsideWindow(Point p);
+
+  Desktop& desktop_;
+  Clock& clock_;
+  PlayState& state_;
+  const Settings& settings_;
+  PixelTests pixels_;
+  std::filesystem::path rankFile_;
+  std::function<void()> rankChanged_;
+  std::function<void(std::string_view, std::string_view)> reportError_;
+
+  // Members of the game as found.
+  WindowId gameWindow_ = kNoWindow;
+  TextRecog recogniser_;
+  Point origin_{0, 0};
+  ButtonTable buttons_{};
+
+  // Discovery
+  WindowId confirmedWindow_ = kNoWindow;
+  // Location
+  bool stable_ = false;
+  std::int32_t searchPhase_ = 0;
+  Point anchor_{0, 0};
+  WindowRect previousRect_{};
+  WindowId previousWindow_ = kNoWindow;
+  std::uint32_t windowChangeTick_ = 0;
+  // Reading
+  StateString working_;
+  bool firstStakeRun_ = true;
+  std::int32_t targetBetIndex_ = 1;
+  std::uint32_t lastRandomPick_ = 0;
+  bool outOfCoins_ = false;
+  std::uint32_t lastRefillRead_ = 0;
+  bool firstRefillRead_ = true;
+  std::uint32_t lastConfirmTest_ = 0;
+  bool randomToggle_ = false;
+};
+
+// Clicks a random pixel of `rect` (window-relative) in `window`: moves the
+// cursor there, waits `pauseBeforeMs`, presses and releases `button` (0 acts
+// as the user's primary button), twice with `doubleClick`, and with `restore`
+// waits `pauseAfterMs` and puts the cursor back. False, with no input sent,
+// when the window has gone or another window covers the target.
+bool ClickInRect(Desktop& desktop, Clock& clock, WindowId window, const Rect& rect,
+                 std::int32_t button, bool restore, bool doubleClick, std::uint32_t pauseAfterMs,
+                 std::uint32_t pauseBeforeMs);
+
+// Moves the cursor to a screen position. The number of events sent (0 or 1).
+std::int32_t MoveMouseTo(Desktop& desktop, std::int32_t x, std::int32_t y);
+
+}  // namespace kestrel

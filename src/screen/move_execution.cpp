@@ -1,0 +1,108 @@
+// Playing moves on the game with synthesised mouse input.
+#include <cstdlib>
+
+#include "screen/game_screen.h"
+
+namespace kestrel {
+namespace {
+
+constexpr std::int32_t kPlayAgainButton = 15;
+constexpr std::uint32_t kPlaySpeedStepMs = 301;
+constexpr std::int32_t kHintBoxHalfSide = 3;
+constexpr std::uint32_t kHintPauseMs = 250;
+constexpr std::uint32_t kButtonPauseMs = 100;
+constexpr std::uint32_t kPressMinMs = 8;       // a press lasts 8..15 ms
+constexpr std::uint32_t kPressSpreadMs = 8;
+constexpr std::uint32_t kDoubleClickGapMs = 10;
+
+MouseButton Physical(std::int32_t button, bool swapped) {
+  if (button == 2) return MouseButton::kMiddle;
+  if (swapped) button = 1 - button;
+  return button == 0 ? MouseButton::kLeft : MouseButton::kRight;
+}
+
+// A random offset in [0, span - 1]; 0 for an empty span.
+std::int32_t RandomOffset(std::int32_t span) { return span > 0 ? std::rand() % span : 0; }
+
+}  // namespace
+
+std::int32_t MoveMouseTo(Desktop& desktop, std::int32_t x, std::int32_t y) {
+  return desktop.MoveCursor({x, y}) ? 1 : 0;
+}
+
+bool ClickInRect(Desktop& desktop, Clock& clock, WindowId window, const Rect& rect,
+                 std::int32_t button, bool restore, bool doubleClick, std::uint32_t pauseAfterMs,
+                 std::uint32_t pauseBeforeMs) {
+  const MouseButton physical = Physical(button, desktop.ButtonsSwapped());
+  const std::int32_t x = rect.left + RandomOffset(rect.right - rect.left);
+  const std::int32_t y = rect.top + RandomOffset(rect.bottom - rect.top);
+
+  const std::optional<WindowInfo> info = desktop.Describe(window);
+  if (!info) return false;
+  const std::optional<Point> home = desktop.CursorPosition();
+  const Point target{info->outer.left + x, info->outer.top + y};
+  // Never click into another window lying over the game at that spot.
+  if (desktop.WindowAt(target) != window) return false;
+
+  MoveMouseTo(desktop, target.x, target.y);
+  clock.Sleep(pauseBeforeMs);
+  for (int click = 0; click < (doubleClick ? 2 : 1); ++click) {
+    if (click > 0) clock.Sleep(kDoubleClickGapMs);
+    desktop.SendButton(physical, true);
+    clock.Sleep(kPressMinMs + static_cast<std::uint32_t>(std::rand()) % kPressSpreadMs);
+    desktop.SendButton(physical, false);
+  }
+  if (restore && home) {
+    clock.Sleep(pauseAfterMs);
+    MoveMouseTo(desktop, home->x, home->y);
+  }
+  return true;
+}
+
+bool GameScreen::PointInsideWindow(Point p) {
+  const std::optional<WindowInfo> info = desktop_.Describe(gameWindow_);
+  return info && p.x >= 0 && p.y >= 0 && p.x <= info->outer.Width() && p.y <= info->outer.Height();
+}
+
+bool GameScreen::PlayMoves(const MoveList& moves) {
+  if (!IsReady() || IsPrimaryButtonDown()) return true;
+  const std::optional<Point> home = desktop_.CursorPosition();
+
+  for (std::size_t j = 0; j < moves.size(); ++j) {
+    const std::int32_t move = moves[j];
+    if (!state_.autoPlay) return true;
+    // The play-again button is pressed during auto-play only when the user
+    // asked to always play again, and always during a Play Hint.
+    if (move == kPlayAgainButton && !settings_.alwaysPlayAgain && !state_.playHint) return true;
+    if (!IsGameForeground()) return true;
+    // The player's mouse has priority.
+    if (IsPrimaryButtonDown()) return true;
+
+    if (move == kActOnHintPoints) {
+      for (const std::atomic<Point>* hint : {&state_.firstHint, &state_.secondHint}) {
+        const Point p = hint->load(std::memory_order_acquire);
+        if (p == kNoPoint || p == Point{0, 0}) continue;
+        const Rect box{p.x - kHintBoxHalfSide, p.y - kHintBoxHalfSide, p.x + kHintBoxHalfSide,
+                       p.y + kHintBoxHalfSide};
+        if (!PointInsideWindow({box.left, box.top}) || !PointInsideWindow({box.right, box.bottom})) {
+          continue;
+        }
+        ClickInRect(desktop_, clock_, gameWindow_, box, kPrimaryButton, false, false, kHintPauseMs,
+                    kHintPauseMs);
+        if (home) desktop_.MoveCursor(*home);
+      }
+    } else if (move >= 0 && move < static_cast<std::int32_t>(kButtonCount)) {
+      const Rect& r = buttons_[static_cast<std::size_t>(move)];
+      if (PointInsideWindow({r.left, r.top}) && PointInsideWindow({r.right, r.bottom})) {
+        ClickInRect(desktop_, clock_, gameWindow_, r, kPrimaryButton, true, false, kButtonPauseMs,
+                    kButtonPauseMs);
+      }
+    }
+    if (j + 1 < moves.size()) {
+      clock_.WaitPumping(static_cast<std::uint32_t>(settings_.playSpeed) * kPlaySpeedStepMs);
+    }
+  }
+  return true;
+}
+
+}  // namespace kestrel

@@ -1,0 +1,116 @@
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+#include "engine/play_state.h"
+#include "platform/clock.h"
+#include "platform/sim/sim_desktop.h"
+#include "screen/game_screen.h"
+#include "settings/settings.h"
+#include "tests/support/pictures.h"
+
+namespace kestrel::testing_game {
+
+// Sizes of the reference images, as the game's screens show them.
+inline std::pair<std::int32_t, std::int32_t> ReferenceSize(int number) {
+  static const std::map<int, std::pair<std::int32_t, std::int32_t>> sizes = {
+      {157, {15, 15}}, {220, {15, 15}}, {171, {19, 19}}, {205, {19, 19}}, {172, {9, 9}},
+      {175, {9, 9}},   {206, {8, 6}},   {173, {12, 27}}, {174, {12, 27}}, {176, {33, 7}},
+      {177, {33, 7}},  {182, {13, 13}}, {184, {15, 15}}, {207, {45, 30}}, {208, {45, 30}},
+      {209, {15, 15}}, {210, {15, 15}}, {221, {15, 15}}, {211, {5, 6}},   {212, {4, 5}},
+      {213, {8, 6}},   {214, {4, 6}},   {215, {16, 33}}, {216, {13, 34}}, {217, {15, 15}},
+      {218, {15, 25}}, {219, {15, 25}}, {222, {13, 18}}, {223, {15, 15}}, {224, {40, 41}},
+      {994, {23, 23}}, {995, {33, 28}}, {996, {7, 25}},  {997, {6, 25}},  {998, {7, 23}},
+  };
+  const auto it = sizes.find(number);
+  return it == sizes.end() ? std::pair<std::int32_t, std::int32_t>{0, 0} : it->second;
+}
+
+// Made-up reference images: each number a pattern of its own, whose base
+// colours differ by 85 or more in some channel from every other number's.
+inline Bitmap Pattern(int number) {
+  const auto [w, h] = ReferenceSize(number);
+  if (w == 0) return {};
+  static constexpr int kNumbers[] = {157, 171, 172, 173, 174, 175, 176, 177, 182, 184, 205, 206,
+                                     207, 208, 209, 210, 211, 212, 213, 214, 215, 216, 217, 218,
+                                     219, 220, 221, 222, 223, 224, 994, 995, 996, 997, 998};
+  std::uint32_t i = 0;
+  while (kNumbers[i] != number) ++i;
+  i = i * 37 % 64;  // spread neighbours apart
+  const std::uint32_t base = (i % 4) * 85 | ((i / 4) % 4) * 85 << 8 | ((i / 16) % 4) * 85 << 16;
+  Bitmap b = pictures::Solid(w, h, base);
+  for (std::int32_t y = 0; y < h; ++y)
+    for (std::int32_t x = 0; x < w; ++x)
+      if ((x * 7 + y * 3 + number) % 5 == 0) b.SetColour(x, y, base ^ 0x808080);
+  return b;
+}
+
+// A browser window on a simulated desktop, a game screen drawn inside it.
+class GameFixture : public ::testing::Test {
+ protected:
+  static constexpr WindowRect kBrowserRect{100, 50, 1380, 950};  // 1280 x 900
+  static constexpr Point kOrigin{520, 420};                       // window-relative
+
+  GameFixture() : references_(&Pattern) {
+    WindowInfo info;
+    info.title = "Plumkin Slots - Chromium";
+    info.className = "Chromium";
+    info.outer = kBrowserRect;
+    info.visible = true;
+    page_ = pictures::Solid(1280, 900, 0x303030);
+    browser_ = desktop_.AddWindow(info, page_);
+    desktop_.SetForeground(browser_);
+    desktop_.SetCursor({5, 5});
+  }
+
+  GameScreen& Screen() {
+    if (!screen_) {
+      screen_ = std::make_unique<GameScreen>(desktop_, clock_, state_, settings_, references_,
+                                             rankFile_);
+    }
+    return *screen_;
+  }
+
+  // Draws image `number` with its centre at window-relative (cx, cy).
+  void Put(int number, Point centre) {
+    const Bitmap b = Pattern(number);
+    pictures::Paste(page_, b, centre.x - b.width / 2, centre.y - b.height / 2);
+    desktop_.SetPixels(browser_, page_);
+  }
+  // Draws image `number` with its top-left at window-relative `at`.
+  void PutAt(int number, Point at) {
+    pictures::Paste(page_, Pattern(number), at.x, at.y);
+    desktop_.SetPixels(browser_, page_);
+  }
+  void Fill(const Rect& r, std::uint32_t colour) {
+    pictures::Paste(page_, pictures::Solid(r.Width(), r.Height(), colour), r.left, r.top);
+    desktop_.SetPixels(browser_, page_);
+  }
+  void ClearPage() {
+    page_ = pictures::Solid(1280, 900, 0x303030);
+    desktop_.SetPixels(browser_, page_);
+  }
+  Point At(std::int32_t dx, std::int32_t dy) const { return {kOrigin.x + dx, kOrigin.y + dy}; }
+
+  // Locates until found or six calls were made; true when found.
+  bool LocateWithinSixCalls() {
+    for (int call = 0; call < 6; ++call) {
+      if (Screen().LocateGameArea()) return true;
+    }
+    return false;
+  }
+
+  SimDesktop desktop_{{1920, 1080}};
+  VirtualClock clock_;
+  PlayState state_;
+  Settings settings_;
+  ReferenceImages references_;
+  std::filesystem::path rankFile_;
+  Bitmap page_;
+  WindowId browser_ = kNoWindow;
+  std::unique_ptr<GameScreen> screen_;
+};
+
+}  // namespace kestrel::testing_game
