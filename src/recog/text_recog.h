@@ -58,6 +58,10 @@ class TextRecog {
   // range come out as its largest (or smallest) value.
   static std::int32_t ReadNumber(std::string_view text);
 
+  // Matches against another glyph table from now on (the table must outlive
+  // the recogniser).
+  void SetGlyphTable(std::span<const std::int32_t> glyphTable) { table_ = glyphTable; }
+
   // Where learned glyphs and "DebugLog.txt" go (ends with '/'). By default:
   // the program's path cut before its last capital R, plus "unknown/".
   void SetLearningFolder(std::string folder) { learningFolder_ = std::move(folder); }

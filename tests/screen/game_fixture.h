@@ -59,7 +59,7 @@ class GameFixture : public ::testing::Test {
     info.className = "Chromium";
     info.outer = kBrowserRect;
     info.visible = true;
-    page_ = pictures::Solid(1280, 900, 0x303030);
+    page_ = pictures::Solid(1280, 900, 0x604830);
     browser_ = desktop_.AddWindow(info, page_);
     desktop_.SetForeground(browser_);
     desktop_.SetCursor({5, 5});
@@ -89,7 +89,7 @@ class GameFixture : public ::testing::Test {
     desktop_.SetPixels(browser_, page_);
   }
   void ClearPage() {
-    page_ = pictures::Solid(1280, 900, 0x303030);
+    page_ = pictures::Solid(1280, 900, 0x604830);
     desktop_.SetPixels(browser_, page_);
   }
   Point At(std::int32_t dx, std::int32_t dy) const { return {kOrigin.x + dx, kOrigin.y + dy}; }
