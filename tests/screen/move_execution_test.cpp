@@ -1,0 +1,179 @@
+#include <gtest/gtest.h>
+
+#include "tests/screen/game_fixture.h"
+
+namespace kestrel {
+namespace {
+
+using testing_game::GameFixture;
+using Event = SimDesktop::Event;
+
+class MovesTest : public GameFixture {
+ protected:
+  void SetUp() override {
+    Put(157, kOrigin);
+    ASSERT_TRUE(LocateWithinSixCalls());
+    state_.autoPlay = true;
+    desktop_.SetCursor({7, 9});
+    desktop_.ClearEvents();
+  }
+  std::vector<Event> Clicks(bool down) const {
+    std::vector<Event> clicks;
+    for (const Event& e : desktop_.Events())
+      if (e.kind == Event::Kind::kButton && e.down == down) clicks.push_back(e);
+    return clicks;
+  }
+  Point WindowRelative(Point screen) const {
+    return {screen.x - kBrowserRect.left, screen.y - kBrowserRect.top};
+  }
+};
+
+TEST_F(MovesTest, AButtonIsClickedInsideItsRectangleAndTheCursorReturns) {
+  const Rect button = Screen().Buttons()[12];
+  for (int round = 0; round < 50; ++round) {
+    desktop_.ClearEvents();
+    const std::uint64_t slept = clock_.Slept();
+    EXPECT_TRUE(Screen().PlayMoves({12}));
+    const auto downs = Clicks(true), ups = Clicks(false);
+    ASSERT_EQ(downs.size(), 1u);
+    ASSERT_EQ(ups.size(), 1u);
+    const Point at = WindowRelative(downs[0].at);
+    EXPECT_GE(at.x, button.left);
+    EXPECT_LT(at.x, button.right);
+    EXPECT_GE(at.y, button.top);
+    EXPECT_LT(at.y, button.bottom);
+    EXPECT_EQ(downs[0].window, browser_);
+    EXPECT_EQ(downs[0].button, MouseButton::kLeft);
+    EXPECT_EQ(desktop_.Events().back().kind, Event::Kind::kMove);
+    EXPECT_EQ(desktop_.CursorPosition(), (Point{7, 9})) << "the cursor goes back";
+    EXPECT_GE(clock_.Slept() - slept, 100u + 8u + 100u);
+    EXPECT_LE(clock_.Slept() - slept, 100u + 15u + 100u);
+  }
+}
+
+TEST_F(MovesTest, HintPointsAreClickedInASmallBox) {
+  state_.firstHint = Point{200, 300};
+  state_.secondHint = kNoPoint;
+  for (int round = 0; round < 30; ++round) {
+    desktop_.ClearEvents();
+    Screen().PlayMoves({21});
+    const auto downs = Clicks(true);
+    ASSERT_EQ(downs.size(), 1u);
+    const Point at = WindowRelative(downs[0].at);
+    EXPECT_GE(at.x, 197);
+    EXPECT_LE(at.x, 202);
+    EXPECT_GE(at.y, 297);
+    EXPECT_LE(at.y, 302);
+    EXPECT_EQ(desktop_.CursorPosition(), (Point{7, 9}));
+  }
+  state_.firstHint = Point{0, 0};
+  state_.secondHint = Point{400, 100};
+  desktop_.ClearEvents();
+  Screen().PlayMoves({21});
+  ASSERT_EQ(Clicks(true).size(), 1u) << "(0, 0) is skipped, the second point clicked";
+  EXPECT_NEAR(WindowRelative(Clicks(true)[0].at).x, 400, 3);
+}
+
+TEST_F(MovesTest, TargetsOutsideTheWindowAreSkipped) {
+  state_.firstHint = Point{2, 300};  // its box reaches left of the window
+  Screen().PlayMoves({21});
+  EXPECT_TRUE(Clicks(true).empty());
+  // The rank button lies left of and above a game placed at the window's edge.
+  desktop_.SetRect(browser_, {100, 50, 1380, 950});
+  ClearPage();
+  Put(157, {10, 10});
+  screen_.reset();
+  ASSERT_TRUE(LocateWithinSixCalls());
+  desktop_.ClearEvents();
+  Screen().PlayMoves({14});
+  EXPECT_TRUE(Clicks(true).empty());
+}
+
+TEST_F(MovesTest, PlayAgainNeedsPermissionDuringAutoPlay) {
+  settings_.alwaysPlayAgain = false;
+  Screen().PlayMoves({15});
+  EXPECT_TRUE(desktop_.Events().empty());
+  state_.playHint = true;
+  Screen().PlayMoves({15});
+  EXPECT_EQ(Clicks(true).size(), 1u) << "a Play Hint always plays it";
+}
+
+TEST_F(MovesTest, StopsWhenAutoPlayEndsOrTheGameLeavesTheFront) {
+  state_.autoPlay = false;
+  Screen().PlayMoves({12});
+  EXPECT_TRUE(desktop_.Events().empty());
+  state_.autoPlay = true;
+  desktop_.SetForeground(kNoWindow);
+  Screen().PlayMoves({12});
+  EXPECT_TRUE(desktop_.Events().empty());
+  desktop_.SetForeground(browser_);
+  desktop_.HoldButton(MouseButton::kLeft, true);
+  Screen().PlayMoves({12});
+  EXPECT_TRUE(desktop_.Events().empty()) << "the player's mouse has priority";
+}
+
+TEST_F(MovesTest, SeveralEntriesWaitTheirPaceBetweenClicks) {
+  settings_.playSpeed = 3;
+  Screen().PlayMoves({12, 6});
+  EXPECT_EQ(Clicks(true).size(), 2u);
+  EXPECT_EQ(clock_.Pumped(), 3u * 301u) << "the pause between entries keeps the program serving";
+}
+
+TEST_F(MovesTest, SwappedButtonsSendTheOtherButton) {
+  desktop_.SetButtonsSwapped(true);
+  Screen().PlayMoves({12});
+  ASSERT_EQ(Clicks(true).size(), 1u);
+  EXPECT_EQ(Clicks(true)[0].button, MouseButton::kRight);
+}
+
+TEST_F(MovesTest, NoClickIntoAWindowLyingOverTheTarget) {
+  const Rect button = Screen().Buttons()[12];
+  WindowInfo cover;
+  cover.title = "Notification";
+  cover.className = "Notify";
+  cover.visible = true;
+  cover.outer = {kBrowserRect.left + button.left - 5, kBrowserRect.top + button.top - 5,
+                 kBrowserRect.left + button.right + 5, kBrowserRect.top + button.bottom + 5};
+  desktop_.AddWindow(cover);
+  desktop_.SetForeground(browser_);
+  Screen().PlayMoves({12});
+  EXPECT_TRUE(Clicks(true).empty());
+}
+
+TEST_F(MovesTest, NotReadyMeansNoInput) {
+  ClearPage();
+  screen_.reset();
+  Screen().LocateGameArea();
+  ASSERT_FALSE(Screen().IsReady());
+  Screen().PlayMoves({12});
+  EXPECT_TRUE(desktop_.Events().empty());
+}
+
+TEST(ClickInRect, GoneWindowSendsNothing) {
+  SimDesktop desktop;
+  VirtualClock clock;
+  EXPECT_FALSE(ClickInRect(desktop, clock, 12345, {0, 0, 10, 10}, 0, true, false, 100, 100));
+  EXPECT_TRUE(desktop.Events().empty());
+}
+
+TEST(ClickInRect, DoubleClickAndMiddleButton) {
+  SimDesktop desktop;
+  VirtualClock clock;
+  WindowInfo info;
+  info.outer = {0, 0, 500, 500};
+  info.visible = true;
+  const WindowId w = desktop.AddWindow(info);
+  desktop.SetButtonsSwapped(true);
+  EXPECT_TRUE(ClickInRect(desktop, clock, w, {10, 10, 20, 20}, 2, false, true, 0, 0));
+  int downs = 0;
+  for (const auto& e : desktop.Events()) {
+    if (e.kind == SimDesktop::Event::Kind::kButton && e.down) {
+      ++downs;
+      EXPECT_EQ(e.button, MouseButton::kMiddle) << "the middle button is never swapped";
+    }
+  }
+  EXPECT_EQ(downs, 2);
+}
+
+}  // namespace
+}  // namespace kestrel
