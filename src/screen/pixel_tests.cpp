@@ -67,6 +67,7 @@ bool PixelTests::FindTemplate(int number, const Rect& rect, Point& centre, bool 
   }
   const std::optional<Point> found = SearchTemplate(area, ViewOf(reference), matchTolerance_);
 
+  if (recordSearches_) searches_.push_back({number, rect, matchTolerance_, found.has_value()});
   if (outlineSearch || outlineEverything_) outlines_.push_back({rect, kSearchPenColour});
   if (!found) return false;
   centre = {rect.left + found->x, rect.top + found->y};

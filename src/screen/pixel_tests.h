@@ -25,6 +25,13 @@ class PixelTests : public RegionSource {
     Rect rect;
     std::uint32_t colour;
   };
+  // One template search, kept for diagnosis.
+  struct SearchRecord {
+    int number;
+    Rect rect;
+    std::int32_t tolerance;
+    bool found;
+  };
 
   PixelTests(Desktop& desktop, ReferenceImages& references);
 
@@ -64,6 +71,9 @@ class PixelTests : public RegionSource {
   void SetOutlineEverything(bool on) { outlineEverything_ = on; }
   const std::vector<Outline>& Outlines() const { return outlines_; }
   void ClearOutlines() { outlines_.clear(); }
+  // When on, every template search is kept in Searches().
+  void SetRecordSearches(bool on) { recordSearches_ = on; }
+  const std::vector<SearchRecord>& Searches() const { return searches_; }
   // A 24-bit copy of the snapshot with the outlines drawn in. (Other
   // programs' windows are not ours to draw on, so diagnosis draws here.)
   Bitmap Annotated() const;
@@ -75,6 +85,8 @@ class PixelTests : public RegionSource {
   std::int32_t matchTolerance_ = 0;
   bool outlineEverything_ = false;
   std::vector<Outline> outlines_;
+  bool recordSearches_ = false;
+  std::vector<SearchRecord> searches_;
 };
 
 // Sets the match tolerance for one test and puts it back to 0 afterwards.

@@ -1,0 +1,11 @@
+// kestrel-probe: what Kestrel sees in a picture of the game window.
+#include <iostream>
+#include <string>
+#include <vector>
+
+#include "tools/probe/probe.h"
+
+int main(int argc, char** argv) {
+  const std::vector<std::string> args(argv + 1, argv + argc);
+  return kestrel::RunProbe(args, std::cout, std::cerr);
+}
