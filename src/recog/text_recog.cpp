@@ -164,8 +164,14 @@ std::string TextRecog::ReadText(std::int32_t left, std::int32_t top, std::int32_
   return text;
 }
 
-char TextRecog::Match(const Bitmap& glyph, std::uint32_t backgroundColour, bool learn) const {
-  const std::optional<GlyphSet> set = FindGlyphSet(table_, setId_);
+const GlyphSet* TextRecog::CurrentSet() {
+  auto it = parsedSets_.find(setId_);
+  if (it == parsedSets_.end()) it = parsedSets_.emplace(setId_, FindGlyphSet(table_, setId_)).first;
+  return it->second ? &*it->second : nullptr;
+}
+
+char TextRecog::Match(const Bitmap& glyph, std::uint32_t backgroundColour, bool learn) {
+  const GlyphSet* set = CurrentSet();
   if (!set) return '.';
   const std::int32_t threshold = learn ? kLearningThreshold : set->threshold;
   const GlyphPixels pixels = DecodeRuns(RunLengthCode(glyph, backgroundColour));

@@ -1,7 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <string_view>
@@ -11,6 +13,7 @@
 #include "platform/geometry.h"
 #include "platform/window_id.h"
 #include "recog/debug_log.h"
+#include "recog/glyph_code.h"
 #include "recog/region_source.h"
 
 namespace kestrel {
@@ -60,7 +63,10 @@ class TextRecog {
 
   // Matches against another glyph table from now on (the table must outlive
   // the recogniser).
-  void SetGlyphTable(std::span<const std::int32_t> glyphTable) { table_ = glyphTable; }
+  void SetGlyphTable(std::span<const std::int32_t> glyphTable) {
+    table_ = glyphTable;
+    parsedSets_.clear();
+  }
 
   // Where learned glyphs and "DebugLog.txt" go (ends with '/'). By default:
   // the program's path cut before its last capital R, plus "unknown/".
@@ -68,7 +74,8 @@ class TextRecog {
   const std::string& LearningFolder() const { return learningFolder_; }
 
  private:
-  char Match(const Bitmap& glyph, std::uint32_t backgroundColour, bool learn) const;
+  char Match(const Bitmap& glyph, std::uint32_t backgroundColour, bool learn);
+  const GlyphSet* CurrentSet();
   void Learn(const Bitmap& glyph, std::uint32_t backgroundColour);
 
   const RegionSource& source_;
@@ -77,6 +84,7 @@ class TextRecog {
   WindowId window_ = kNoWindow;
   std::int32_t setId_ = 0;
   std::string learningFolder_;
+  std::map<std::int32_t, std::optional<GlyphSet>> parsedSets_;  // decoded once per set
 };
 
 // The learning folder for a program at `executablePath`: the path cut just

@@ -239,8 +239,13 @@ void GameScreen::ReadRankScreen() {
 
 void GameScreen::FindPickMarkers(const Rect& area) {
   state_.pickList.clear();
-  Bitmap working = pixels_.CaptureRegion(area);
   const Bitmap& marker = pixels_.References().Get(kPickMarker);
+  // Most reads show no marker at all: look in the snapshot itself first and
+  // make the working copy only when there is something to cross out.
+  const PixelView inPlace = SubView(ViewOf(pixels_.Snapshot()), area);
+  if (!inPlace.Empty() && !SearchTemplate(inPlace, ViewOf(marker), kPickMarkerTolerance)) return;
+
+  Bitmap working = pixels_.CaptureRegion(area);
   while (state_.pickList.size() < kMaxPickMarkers) {
     const std::optional<Point> m = SearchTemplate(ViewOf(working), ViewOf(marker), kPickMarkerTolerance);
     if (!m) break;
