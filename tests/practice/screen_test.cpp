@@ -1,0 +1,186 @@
+// The practice table's screens as Kestrel's locator sees them.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "practice/layout.h"
+#include "practice/reference_cuts.h"
+#include "practice/render.h"
+#include "recog/resource_bitmap.h"
+#include "tests/practice/looking.h"
+
+namespace kestrel::practice {
+namespace {
+
+using looking::Find;
+using looking::Locate;
+using looking::Located;
+
+struct Screen {
+  std::string name;
+  TableState state;
+};
+
+std::string NameOf(const TableState& s) {
+  return "mode " + std::to_string(s.screenMode) + " frame " + std::to_string(s.frame);
+}
+
+// Every screen in every look, with the extras that change what it shows.
+std::vector<Screen> AllScreens() {
+  std::vector<Screen> screens;
+  auto add = [&](const std::string& extra, TableState s) {
+    screens.push_back({NameOf(s) + extra, std::move(s)});
+  };
+  for (std::int32_t mode = kFirstScreenMode; mode <= kLastScreenMode; ++mode) {
+    for (std::int32_t frame = 0; frame <= 2; ++frame) {
+      TableState s = DefaultTableState(mode);
+      s.frame = frame;
+      add("", s);
+    }
+  }
+  TableState play = DefaultTableState(kPlayScreen);
+  play.bucket = play.outOfCoins = play.redMark = true;
+  add(" bucket, out of coins, free spins", play);
+  play.picks = 5;
+  add(" with 5 pick markers", play);
+  play.picks = 2;
+  play.coins = 1234567890;
+  play.bet = 3000;
+  add(" with 2 pick markers, long balance", play);
+  TableState rank = DefaultTableState(kRankScreen);
+  rank.rankPlace = RankPlace::kLeft;
+  rank.rank = 12;
+  add(" badge left", rank);
+  for (PlayAgainLayout layout : {PlayAgainLayout::kFar, PlayAgainLayout::kAlone}) {
+    for (std::int32_t frame = 0; frame <= 2; ++frame) {
+      TableState s = DefaultTableState(kPlayAgainScreen);
+      s.playAgain = layout;
+      s.frame = frame;
+      add(layout == PlayAgainLayout::kFar ? " SHARE far" : " alone", s);
+    }
+  }
+  // Origins on the window's middle lines: only a strip holds the image.
+  for (std::int32_t mode = kFirstScreenMode; mode <= kLastScreenMode; ++mode) {
+    TableState s = DefaultTableState(mode);
+    const Point usual = OriginOf(s);
+    s.origin = Point{s.windowWidth / 2, usual.y};
+    add(" on the vertical middle", s);
+    s.origin = Point{usual.x, s.windowHeight / 2};
+    add(" on the horizontal middle", s);
+  }
+  TableState small = DefaultTableState(kPlayScreen);
+  small.windowWidth = 1024;
+  small.windowHeight = 768;
+  add(" in a 1024 x 768 window", small);
+  return screens;
+}
+
+struct ImageSize {
+  int number;
+  std::int32_t width, height;
+};
+
+TEST(ReferenceImages, AreCutFromThePracticeScreensAtTheirSizes) {
+  const ImageSize sizes[] = {
+      {157, 15, 15}, {220, 15, 15}, {171, 19, 19}, {205, 19, 19}, {172, 9, 9},   {175, 9, 9},
+      {206, 8, 6},   {173, 12, 27}, {174, 12, 27}, {176, 33, 7},  {177, 33, 7},  {182, 13, 13},
+      {184, 15, 15}, {207, 45, 30}, {208, 45, 30}, {209, 15, 15}, {210, 15, 15}, {221, 15, 15},
+      {211, 5, 6},   {212, 4, 5},   {213, 8, 6},   {214, 4, 6},   {215, 16, 33}, {216, 13, 34},
+      {217, 15, 15}, {218, 15, 25}, {219, 15, 25}, {222, 13, 18}, {223, 15, 15}, {224, 40, 41},
+      {994, 23, 23}, {995, 33, 28}, {996, 7, 25},  {997, 6, 25},  {998, 7, 23}};
+  EXPECT_EQ(ReferenceCuts().size(), std::size(sizes));
+  for (const ImageSize& size : sizes) {
+    SCOPED_TRACE(size.number);
+    const ReferenceCut* cut = FindReferenceCut(size.number);
+    ASSERT_NE(cut, nullptr);
+    const Bitmap stored = LoadResourceBitmap(size.number);
+    ASSERT_FALSE(stored.Empty()) << "res/bitmaps/" << size.number << ".bmp";
+    EXPECT_EQ(stored.width, size.width);
+    EXPECT_EQ(stored.height, size.height);
+    EXPECT_EQ(stored.bitsPerPixel, 24);
+    // The stored image is what the practice table shows today.
+    EXPECT_EQ(stored.pixels, CutReferenceImage(*cut).pixels)
+        << "regenerate with kestrel-make-artwork";
+  }
+}
+
+TEST(ReferenceImages, HaveAFirstPixelUnlikeTheRest) {
+  for (const ReferenceCut& cut : ReferenceCuts()) {
+    SCOPED_TRACE(cut.number);
+    const Bitmap image = LoadResourceBitmap(cut.number);
+    std::int32_t differing = 0;
+    for (std::int32_t y = 0; y < image.height; ++y) {
+      for (std::int32_t x = 0; x < image.width; ++x) {
+        differing += looking::CountColour(image, image.Colour(0, 0), {x, y, x, y}, 40) == 0;
+      }
+    }
+    EXPECT_GE(differing * 5, image.width * image.height) << "a fifth of the pixels differ";
+  }
+}
+
+TEST(Screens, ShowTheirReferenceImageCentredAtTheOrigin) {
+  for (const Screen& screen : AllScreens()) {
+    SCOPED_TRACE(screen.name);
+    const Bitmap window = RenderScreen(screen.state);
+    ASSERT_EQ(window.width, screen.state.windowWidth);
+    ASSERT_EQ(window.height, screen.state.windowHeight);
+    const Point origin = OriginOf(screen.state);
+    const OriginImage image = OriginImageOf(screen.state);
+    const int tolerance = looking::ModeTolerance(screen.state.screenMode);
+    const auto found =
+        Find(window, image.number, {0, 0, window.width - 1, window.height - 1}, tolerance);
+    if (screen.state.screenMode != kPlayAgainScreen) {
+      EXPECT_EQ(found, origin);
+      continue;
+    }
+    // The round-over screen's SHARE button has the same edge and lies
+    // higher up, so a search of the whole window meets it first; around
+    // the origin, where the reader looks, PLAY AGAIN is the one.
+    switch (screen.state.playAgain) {
+      case PlayAgainLayout::kNear:
+        EXPECT_EQ(found, At(origin, kShareNearOffset));
+        break;
+      case PlayAgainLayout::kFar:
+        EXPECT_EQ(found, At(origin, kShareFarOffset));
+        break;
+      case PlayAgainLayout::kAlone:
+        EXPECT_EQ(found, origin);
+        break;
+    }
+    EXPECT_EQ(Find(window, image.number, At(origin, kButton15Offset), tolerance), origin);
+  }
+}
+
+TEST(Screens, AreLocatedAsThemselvesInEveryRegionHoldingTheirImage) {
+  for (const Screen& screen : AllScreens()) {
+    SCOPED_TRACE(screen.name);
+    const Bitmap window = RenderScreen(screen.state);
+    const Point origin = OriginOf(screen.state);
+    const OriginImage image = OriginImageOf(screen.state);
+    const Rect imageRect{origin.x - image.width / 2, origin.y - image.height / 2,
+                         origin.x - image.width / 2 + image.width - 1,
+                         origin.y - image.height / 2 + image.height - 1};
+    const Located expected{screen.state.screenMode, origin};
+    std::int32_t holding = 0;
+    for (const Rect& region : looking::SearchRegions(window.width, window.height)) {
+      SCOPED_TRACE(::testing::Message() << "region " << region.left << "," << region.top << "-"
+                                        << region.right << "," << region.bottom);
+      const auto located = Locate(window, region);
+      if (looking::Inside(region, imageRect)) {
+        ++holding;
+        ASSERT_TRUE(located.has_value());
+        EXPECT_EQ(located->mode, expected.mode);
+        EXPECT_EQ(located->origin, expected.origin);
+      } else if (located) {
+        // Only the round-over screen's other button leads to the origin.
+        EXPECT_EQ(*located, expected);
+      }
+    }
+    EXPECT_GE(holding, 1) << "some region holds the reference image";
+  }
+}
+
+}  // namespace
+}  // namespace kestrel::practice
