@@ -100,7 +100,7 @@ Rect ReelCellOffset(std::int32_t column, std::int32_t row);
 inline constexpr Point kShareNearOffset{200, -140};
 inline constexpr Point kShareFarOffset{515, -141};
 // A round-over button's body relative to the centre of its edge image.
-inline constexpr Rect kPlayAgainBodyOffset{-3, -14, 156, 14};
+inline constexpr Rect kPlayAgainBodyOffset{-3, -14, 156, 15};
 
 // Where the screens draw the buttons Kestrel finds, relative to the origin:
 // the centre of the part it searches for, and the button's body relative to

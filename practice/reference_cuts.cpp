@@ -37,10 +37,10 @@ ReferenceCut Around(std::int32_t number, const TableState& state, Point centreOf
   return {number, state, Centred(At(OriginOf(state), centreOffset), width, height)};
 }
 
-// Crops of the play screen's controls, relative to the origin: the top of
-// SPIN with its gloss bar, the plus and minus signs, and the left edge of the
+// Crops of the play screen's controls, relative to the origin: the top left
+// of SPIN with the end of its gloss bar, the plus and minus signs, and the left edge of the
 // OUT OF COINS sign.
-constexpr Rect kSpinGlossCut{326, 405, 358, 411};
+constexpr Rect kSpinGlossCut{309, 405, 341, 411};
 constexpr Rect kPlusCut{270, 416, 274, 421};
 constexpr Rect kPlusLitCut{270, 416, 273, 420};
 constexpr Rect kMinusCut{269, 434, 276, 439};

@@ -70,7 +70,8 @@ void DrawWelcome(Canvas& c) {
   art::Plumkin(c.b, c.F(606, 372), 170, kPlumBright, kPlum);
   art::Plumkin(c.b, c.F(500, 470), 70, kPumpkin, kPumpkinDeep);
   const Point play = At(c.origin, kWelcomePlayOffset);
-  GoldButton(c.b, At(play, kWelcomePlayBody), LookOf(c.state.frame, 2), "PLAY", play.x + 36);
+  // PLAY does not glow: Kestrel knows it by one look only.
+  GoldButton(c.b, At(play, kWelcomePlayBody), 0, "PLAY", play.x + 36);
   FillEllipse(c.b, {play.x - 10, play.y - 10, play.x + 10, play.y + 10}, kLeafDeep);
   FillEllipse(c.b, {play.x - 9, play.y - 9, play.x + 9, play.y + 9}, kLeaf);
   canvas::FillPolygon(c.b, {{play.x - 3, play.y - 6}, {play.x + 6, play.y}, {play.x - 3, play.y + 6}},

@@ -10,9 +10,12 @@
 #include <optional>
 #include <vector>
 
+#include <string>
+
 #include "platform/bitmap.h"
 #include "platform/geometry.h"
 #include "practice/canvas.h"
+#include "practice/glyph_font.h"
 #include "recog/resource_bitmap.h"
 #include "screen/pixel_view.h"
 #include "screen/template_search.h"
@@ -140,6 +143,87 @@ inline int ModeTolerance(std::int32_t mode) {
     if (row.mode == mode) return row.tolerance;
   }
   return 0;
+}
+
+// The glyphs of `rect` as the recogniser cuts them: pixels within
+// `tolerance` of `text` are text; a glyph runs from the blank column before
+// its first text column to the next blank column, and keeps the rows that
+// hold text (the rectangle's last row is not looked at).
+inline std::vector<GlyphShape> CutGlyphs(const Bitmap& window, const Rect& rect,
+                                         std::uint32_t text, int tolerance) {
+  const std::int32_t w = rect.Width(), h = rect.Height();
+  auto isText = [&](std::int32_t x, std::int32_t y) {
+    return CountColour(window, text, {rect.left + x, rect.top + y, rect.left + x, rect.top + y},
+                       tolerance) == 1;
+  };
+  auto blank = [&](std::int32_t x) {
+    for (std::int32_t y = 0; y < h; ++y) {
+      if (isText(x, y)) return false;
+    }
+    return true;
+  };
+  std::vector<GlyphShape> glyphs;
+  std::int32_t x = 0;
+  while (true) {
+    std::int32_t a = -1;
+    bool seenBlank = false;
+    for (std::int32_t c = x; c < w; ++c) {
+      if (!seenBlank) {
+        seenBlank = blank(c);
+      } else if (!blank(c)) {
+        a = c - 1;
+        break;
+      }
+    }
+    std::int32_t e = -1;
+    for (std::int32_t c = a + 1; a >= 0 && c < w; ++c) {
+      if (blank(c)) {
+        e = c;
+        break;
+      }
+    }
+    if (a < 0 || e < 0) break;
+    std::int32_t top = -1, bottom = -1;
+    for (std::int32_t y = 0; y < h - 1; ++y) {
+      for (std::int32_t c = a; c < e; ++c) {
+        if (isText(c, y)) {
+          if (top < 0) top = y;
+          bottom = y;
+        }
+      }
+    }
+    GlyphShape shape;
+    if (top >= 0) {
+      shape.width = e - a - 1;
+      shape.height = bottom - top + 1;
+      for (std::int32_t y = top; y <= bottom; ++y) {
+        for (std::int32_t c = a + 1; c < e; ++c) shape.text.push_back(isText(c, y) ? 1 : 0);
+      }
+    }
+    glyphs.push_back(std::move(shape));
+    x = e;  // gap 1: the search goes on from the blank column that ended it
+  }
+  return glyphs;
+}
+
+// The character whose variant of `set` looks exactly like `shape`, or '.'.
+inline char CharacterOf(GlyphSet set, const GlyphShape& shape) {
+  for (char ch : GlyphOrder(set)) {
+    for (std::int32_t v = 0; v < VariantCount(set, ch); ++v) {
+      if (ShapeOf(set, ch, v) == shape) return ch;
+    }
+  }
+  return '.';
+}
+
+// The text of `rect` read with the set's reading.
+inline std::string ReadText(const Bitmap& window, const Rect& rect, GlyphSet set) {
+  const GlyphReading reading = ReadingOf(set);
+  std::string text;
+  for (const GlyphShape& g : CutGlyphs(window, rect, reading.textColour, reading.tolerance)) {
+    text += CharacterOf(set, g);
+  }
+  return text;
 }
 
 }  // namespace kestrel::practice::looking
