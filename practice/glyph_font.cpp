@@ -335,22 +335,23 @@ Rect DrawGlyph(Bitmap& bitmap, Point topLeft, GlyphSet set, char ch, std::int32_
           topLeft.y + v->textBox.bottom};
 }
 
-std::int32_t VariantAt(GlyphSet set, char ch, std::int32_t index) {
+std::int32_t VariantAt(GlyphSet set, char ch, std::int32_t column) {
   const std::int32_t count = VariantCount(set, ch);
-  return count == 0 ? 0 : index % count;
+  return count == 0 ? 0 : ((column % count) + count) % count;
 }
 
 std::int32_t TextWidthOf(GlyphSet set, std::string_view text) {
-  std::int32_t width = 0, index = 0;
+  std::int32_t width = 0;
+  bool first = true;
   for (char ch : text) {
     if (ch == ' ') {
       width += kWordSpacing;
       continue;
     }
-    const Variant* v = VariantOf(set, ch, VariantAt(set, ch, index));
+    const Variant* v = VariantOf(set, ch, 0);
     if (v == nullptr) continue;
-    width += (index == 0 ? 0 : kGlyphSpacing + 1) + v->textBox.Width();
-    ++index;
+    width += (first ? 0 : kGlyphSpacing + 1) + v->textBox.Width();
+    first = false;
   }
   return width;
 }
@@ -361,15 +362,14 @@ std::int32_t WriteText(Bitmap& bitmap, const Rect& box, std::int32_t top, GlyphS
   // The reader needs a blank column before the first glyph and after the
   // last one inside the box.
   const std::int32_t first = box.left + 1, last = box.right - 1;
-  const std::int32_t width = TextWidthOf(set, text);
-  std::int32_t pen = std::max(first, box.left + (box.Width() - width) / 2);
+  std::int32_t pen = std::max(first, box.left + (box.Width() - TextWidthOf(set, text)) / 2);
   std::int32_t drawn = 0;
   for (char ch : text) {
     if (ch == ' ') {
       pen += kWordSpacing;
       continue;
     }
-    const std::int32_t variant = VariantAt(set, ch, drawn);
+    const std::int32_t variant = VariantAt(set, ch, pen);
     const Variant* v = VariantOf(set, ch, variant);
     if (v == nullptr) continue;
     if (pen + v->textBox.Width() - 1 > last) break;

@@ -76,9 +76,11 @@ Rect DrawGlyph(Bitmap& bitmap, Point topLeft, GlyphSet set, char ch, std::int32_
 inline constexpr std::int32_t kGlyphSpacing = 2;
 inline constexpr std::int32_t kWordSpacing = 4;
 
-// The variant the writer uses for the character at `index` of a text: the
-// glyphs take turns through their variants as they move along the line.
-std::int32_t VariantAt(GlyphSet set, char ch, std::int32_t index);
+// The variant the writer draws `ch` in when the glyph's text starts in
+// `column`: where a glyph lands decides the sub-pixel offset it is drawn at,
+// so the glyphs take turns through their variants along a line, and a text
+// shows other variants when it moves.
+std::int32_t VariantAt(GlyphSet set, char ch, std::int32_t column);
 
 // Writes `text` into `box`, centred, on the set's paper colour (the box is
 // filled with it first when `fillPaper` is set). Glyph tops sit `top` rows
@@ -90,7 +92,8 @@ std::int32_t VariantAt(GlyphSet set, char ch, std::int32_t index);
 std::int32_t WriteText(Bitmap& bitmap, const Rect& box, std::int32_t top, GlyphSet set,
                        std::string_view text, bool fillPaper = true);
 
-// Width of `text` as WriteText lays it out (text boxes and spacing).
+// Width of `text` in first variants with the writer's spacing: what the
+// writer centres (its variants may make the line a pixel or two narrower).
 std::int32_t TextWidthOf(GlyphSet set, std::string_view text);
 
 // A strip of every glyph of the set in table order, on the paper colour, with

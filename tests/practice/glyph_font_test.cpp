@@ -139,21 +139,42 @@ TEST(GlyphFont, SpecimenShowsEveryGlyphInTableOrder) {
   }
 }
 
-TEST(GlyphFont, WriterTakesTurnsThroughTheVariants) {
-  // The third 0 of a number is the third variant of 0 in the bet font.
+TEST(GlyphFont, WriterTakesTurnsThroughTheVariantsAlongTheLine) {
   EXPECT_EQ(VariantAt(GlyphSet::kBet, '0', 0), 0);
   EXPECT_EQ(VariantAt(GlyphSet::kBet, '0', 2), 2);
   EXPECT_EQ(VariantAt(GlyphSet::kBet, '0', 3), 0);
+  EXPECT_EQ(VariantAt(GlyphSet::kBet, '0', -1), 2);
   EXPECT_EQ(VariantAt(GlyphSet::kBet, '4', 3), 0);
-  // "2000" shows 2 in its first variant and 0 in variants 1, 2 and 0.
-  Bitmap box = canvas::Filled(50, 26, 0);
-  ASSERT_EQ(WriteText(box, {0, 0, 49, 25}, 5, GlyphSet::kBet, "2000"), 4);
-  const auto read = ReadBack(GlyphSet::kBet, box);
-  ASSERT_EQ(read.size(), 4u);
-  EXPECT_TRUE(read[0] == ShapeOf(GlyphSet::kBet, '2', 0));
-  EXPECT_TRUE(read[1] == ShapeOf(GlyphSet::kBet, '0', 1));
-  EXPECT_TRUE(read[2] == ShapeOf(GlyphSet::kBet, '0', 2));
-  EXPECT_TRUE(read[3] == ShapeOf(GlyphSet::kBet, '0', 0));
+  // Each glyph of a number is the variant for the column its text starts in,
+  // so the same number drawn a column further on shows other variants.
+  for (std::int32_t shift = 0; shift < 3; ++shift) {
+    SCOPED_TRACE(shift);
+    Bitmap strip = canvas::Filled(60, 26, 0);
+    const Rect box{shift, 0, shift + 49, 25};
+    ASSERT_EQ(WriteText(strip, box, 5, GlyphSet::kBet, "2000"), 4);
+    const GlyphReading reading = ReadingOf(GlyphSet::kBet);
+    const auto read = looking::CutGlyphs(strip, {0, 0, 59, 25}, reading.textColour,
+                                         reading.tolerance);
+    ASSERT_EQ(read.size(), 4u);
+    std::int32_t column = 0;
+    for (std::size_t i = 0; i < 4; ++i) {
+      // The first text column of glyph i.
+      for (bool found = false; !found; ++column) {
+        for (std::int32_t y = 0; y < 26 && !found; ++y) {
+          found = looking::CountColour(strip, reading.textColour, {column, y, column, y},
+                                       reading.tolerance) == 1;
+        }
+      }
+      const std::int32_t start = column - 1;
+      while (looking::CountColour(strip, reading.textColour, {column, 0, column, 25},
+                                  reading.tolerance) > 0) {
+        ++column;
+      }
+      const char ch = "2000"[i];
+      EXPECT_TRUE(read[i] == ShapeOf(GlyphSet::kBet, ch, VariantAt(GlyphSet::kBet, ch, start)))
+          << i;
+    }
+  }
 }
 
 TEST(GlyphFont, WriterKeepsBlankColumnsInsideTheBox) {
