@@ -1,0 +1,346 @@
+// Connecting to the X server, probing what it offers, and failures.
+#include "platform/x11/x11_desktop.h"
+
+#include <xcb/shm.h>
+#include <xcb/xtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/x11/pointer_mapping.h"
+#include "platform/x11/x11_desktop_impl.h"
+
+namespace kestrel {
+namespace {
+
+// One page, enough to learn whether the server can attach our segments.
+constexpr std::size_t kProbeSegmentBytes = 4096;
+
+std::string ConnectionProblem(int code) {
+  switch (code) {
+    case XCB_CONN_CLOSED_PARSE_ERR: return "the display name is not valid";
+    case XCB_CONN_CLOSED_INVALID_SCREEN: return "the display has no such screen";
+    case XCB_CONN_CLOSED_MEM_INSUFFICIENT: return "out of memory";
+    case XCB_CONN_CLOSED_EXT_NOTSUPPORTED: return "a required extension is missing";
+    case XCB_CONN_CLOSED_REQ_LEN_EXCEED: return "a request was too long";
+    default: return "no X server answered there, or it refused the connection";
+  }
+}
+
+xcb_screen_t* ScreenOf(const xcb_setup_t* setup, int number) {
+  xcb_screen_iterator_t it = xcb_setup_roots_iterator(setup);
+  for (int i = 0; it.rem > 0; xcb_screen_next(&it), ++i) {
+    if (i == number) return it.data;
+  }
+  return nullptr;
+}
+
+// The layout of the root window's pixels, or a reason it is unusable.
+x11::PixelLayout RootLayout(const xcb_setup_t* setup, const xcb_screen_t* screen,
+                            std::string& problem) {
+  x11::PixelLayout layout;
+  layout.mostSignificantFirst = setup->image_byte_order == XCB_IMAGE_ORDER_MSB_FIRST;
+  bool formatFound = false;
+  const xcb_format_t* formats = xcb_setup_pixmap_formats(setup);
+  for (int i = 0; i < xcb_setup_pixmap_formats_length(setup); ++i) {
+    if (formats[i].depth == screen->root_depth) {
+      layout.bitsPerPixel = formats[i].bits_per_pixel;
+      layout.scanlinePadBits = formats[i].scanline_pad;
+      formatFound = true;
+    }
+  }
+  const xcb_visualtype_t* visual = nullptr;
+  for (xcb_depth_iterator_t d = xcb_screen_allowed_depths_iterator(screen); d.rem > 0 && !visual;
+       xcb_depth_next(&d)) {
+    for (xcb_visualtype_iterator_t v = xcb_depth_visuals_iterator(d.data); v.rem > 0;
+         xcb_visualtype_next(&v)) {
+      if (v.data->visual_id == screen->root_visual) visual = v.data;
+    }
+  }
+  if (!formatFound || !visual) {
+    problem = "the X server does not describe its screen's pixel format";
+    return layout;
+  }
+  if (visual->_class != XCB_VISUAL_CLASS_TRUE_COLOR && visual->_class != XCB_VISUAL_CLASS_DIRECT_COLOR) {
+    problem = "the screen is not a true-colour screen (depth " +
+              std::to_string(screen->root_depth) + "); Kestrel cannot read its pixels";
+    return layout;
+  }
+  layout.redMask = visual->red_mask;
+  layout.greenMask = visual->green_mask;
+  layout.blueMask = visual->blue_mask;
+  problem = x11::LayoutProblem(layout);
+  return layout;
+}
+
+}  // namespace
+
+// --- Connection ---
+
+std::unique_ptr<X11Desktop> X11Desktop::Connect(const X11Options& options, std::string* error) {
+  const auto fail = [error](std::string message) -> std::unique_ptr<X11Desktop> {
+    if (error) *error = std::move(message);
+    return nullptr;
+  };
+  std::string name = options.display;
+  if (name.empty()) {
+    const char* env = std::getenv("DISPLAY");
+    if (!env || !*env) return fail("no X display: DISPLAY is not set");
+    name = env;
+  }
+
+  auto impl = std::make_unique<Impl>();
+  impl->conn = xcb_connect(name.c_str(), &impl->screenNumber);
+  if (const int code = xcb_connection_has_error(impl->conn)) {
+    return fail("cannot open X display \"" + name + "\": " + ConnectionProblem(code));
+  }
+  const xcb_setup_t* setup = xcb_get_setup(impl->conn);
+  const xcb_screen_t* screen = ScreenOf(setup, impl->screenNumber);
+  if (!screen) return fail("X display \"" + name + "\" has no screen " + std::to_string(impl->screenNumber));
+  impl->root = screen->root;
+  impl->layout = RootLayout(setup, screen, impl->layoutProblem);
+  impl->useSharedMemory = options.useSharedMemory;
+
+  // Every question goes out before the first answer is awaited.
+  xcb_connection_t* c = impl->conn;
+  xcb_prefetch_extension_data(c, &xcb_shm_id);
+  xcb_prefetch_extension_data(c, &xcb_test_id);
+  xcb_intern_atom_cookie_t* ewmhCookies = xcb_ewmh_init_atoms(c, &impl->ewmh);
+  const char kWmState[] = "WM_STATE";
+  const xcb_intern_atom_cookie_t wmStateCookie = xcb_intern_atom(c, 0, sizeof kWmState - 1, kWmState);
+  const xcb_query_extension_reply_t* shm = xcb_get_extension_data(c, &xcb_shm_id);
+  const xcb_query_extension_reply_t* test = xcb_get_extension_data(c, &xcb_test_id);
+  const bool shmPresent = shm && shm->present;
+  const bool testPresent = test && test->present;
+  xcb_shm_query_version_cookie_t shmVersion{};
+  xcb_test_get_version_cookie_t testVersion{};
+  if (shmPresent) shmVersion = xcb_shm_query_version(c);
+  if (testPresent) testVersion = xcb_test_get_version(c, XCB_TEST_MAJOR_VERSION, XCB_TEST_MINOR_VERSION);
+
+  impl->ewmhAtoms = ewmhCookies && xcb_ewmh_init_atoms_replies(&impl->ewmh, ewmhCookies, nullptr);
+  if (const auto atom = x11::Fetch<xcb_intern_atom_reply>(c, wmStateCookie)) impl->wmStateAtom = atom->atom;
+  impl->hasSharedMemory = shmPresent && x11::Fetch<xcb_shm_query_version_reply>(c, shmVersion) != nullptr;
+  impl->hasXTest = testPresent && x11::Fetch<xcb_test_get_version_reply>(c, testVersion) != nullptr;
+  if (xcb_connection_has_error(c) || !impl->ewmhAtoms || impl->wmStateAtom == XCB_ATOM_NONE) {
+    return fail("X display \"" + name + "\" stopped answering while Kestrel connected");
+  }
+  // The extension can be there and still refuse our memory (a server on
+  // another host): find out now, once.
+  if (impl->hasSharedMemory && impl->useSharedMemory) {
+    impl->hasSharedMemory = impl->segment.Reserve(c, kProbeSegmentBytes);
+  }
+  impl->keySymbols = xcb_key_symbols_alloc(c);
+  return std::unique_ptr<X11Desktop>(new X11Desktop(std::move(impl)));
+}
+
+std::unique_ptr<X11Desktop> ConnectX11Desktop(std::string* error) {
+  return X11Desktop::Connect(X11Options{}, error);
+}
+
+X11Desktop::X11Desktop(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+X11Desktop::~X11Desktop() = default;
+
+X11Desktop::Impl::~Impl() {
+  if (!conn) return;
+  if (!lost && !xcb_connection_has_error(conn)) ReleaseHeldInput();
+  segment.Release();
+  if (keySymbols) xcb_key_symbols_free(keySymbols);
+  if (ewmhAtoms) xcb_ewmh_connection_wipe(&ewmh);
+  xcb_disconnect(conn);
+}
+
+// --- Failures ---
+
+bool X11Desktop::Impl::Usable() {
+  if (lost) return false;
+  CheckConnection();
+  if (lost) return false;
+  DrainEvents();
+  return true;
+}
+
+void X11Desktop::Impl::CheckConnection() {
+  if (lost || !xcb_connection_has_error(conn)) return;
+  lost = true;
+  Report(std::string(kXConnectionLost));
+}
+
+void X11Desktop::Impl::Report(const std::string& message) {
+  lastError = message;
+  if (reported.insert(message).second && reporter) reporter(message);
+}
+
+void X11Desktop::Impl::DrainEvents() {
+  // Nothing is selected on this connection, but every client receives
+  // MappingNotify, and errors of requests nobody waits for land here too.
+  while (xcb_generic_event_t* event = xcb_poll_for_event(conn)) {
+    if ((event->response_type & 0x7F) == XCB_MAPPING_NOTIFY && keySymbols) {
+      xcb_refresh_keyboard_mapping(keySymbols, reinterpret_cast<xcb_mapping_notify_event_t*>(event));
+    }
+    std::free(event);
+  }
+}
+
+bool X11Desktop::Impl::WindowManagerPresent() {
+  const xcb_atom_t check = ewmh._NET_SUPPORTING_WM_CHECK;
+  const auto rootCookie = x11::AskProperty(conn, root, check, XCB_ATOM_WINDOW, 1);
+  const xcb_window_t known = wmCheckWindow;
+  std::optional<xcb_get_property_cookie_t> knownCookie;
+  if (known != x11::kNoXWindow) knownCookie = x11::AskProperty(conn, known, check, XCB_ATOM_WINDOW, 1);
+  const auto firstLong = [](const x11::PropertyReply& p) -> xcb_window_t {
+    const auto longs = x11::PropertyLongs(p);
+    return longs.empty() ? x11::kNoXWindow : longs[0];
+  };
+  const xcb_window_t named = firstLong(x11::FetchProperty(conn, rootCookie));
+  const xcb_window_t knownNames = knownCookie ? firstLong(x11::FetchProperty(conn, *knownCookie)) : 0;
+  if (named == x11::kNoXWindow) {
+    wmCheckWindow = x11::kNoXWindow;
+    return false;
+  }
+  if (named == known && knownNames == known) return true;
+  // EWMH: the child window must carry the same property, naming itself; a
+  // stale root property left by a window manager that died fails this.
+  const xcb_window_t self = firstLong(x11::FetchProperty(conn, x11::AskProperty(conn, named, check, XCB_ATOM_WINDOW, 1)));
+  wmCheckWindow = self == named ? named : x11::kNoXWindow;
+  return wmCheckWindow != x11::kNoXWindow;
+}
+
+ScreenSize X11Desktop::Impl::RootSize() {
+  const auto geometry = x11::Fetch<xcb_get_geometry_reply>(conn, xcb_get_geometry(conn, root));
+  if (!geometry) return {};
+  return {geometry->width, geometry->height};
+}
+
+// --- The seam ---
+
+std::vector<WindowInfo> X11Desktop::TopLevelWindows() {
+  std::vector<WindowInfo> list;
+  if (impl_->Usable()) {
+    const std::vector<xcb_window_t> clients = impl_->ClientWindows();
+    for (std::optional<WindowInfo>& info : impl_->DescribeAll(clients)) {
+      if (info) list.push_back(std::move(*info));
+    }
+  }
+  impl_->CheckConnection();
+  return impl_->lost ? std::vector<WindowInfo>{} : list;
+}
+
+std::optional<WindowInfo> X11Desktop::Describe(WindowId window) {
+  std::optional<WindowInfo> info;
+  if (window != kNoWindow && window <= UINT32_MAX && impl_->Usable()) {
+    const xcb_window_t w = static_cast<xcb_window_t>(window);
+    info = std::move(impl_->DescribeAll(std::span(&w, 1)).front());
+  }
+  impl_->CheckConnection();
+  return impl_->lost ? std::nullopt : info;
+}
+
+std::vector<std::string> X11Desktop::DescendantTitles(WindowId window) {
+  std::vector<std::string> titles;
+  if (window != kNoWindow && window <= UINT32_MAX && impl_->Usable()) {
+    titles = impl_->Descendants(static_cast<xcb_window_t>(window));
+  }
+  impl_->CheckConnection();
+  return impl_->lost ? std::vector<std::string>{} : titles;
+}
+
+WindowId X11Desktop::WindowAt(Point screen) {
+  const WindowId window = impl_->Usable() ? impl_->WindowAtPoint(screen) : kNoWindow;
+  impl_->CheckConnection();
+  return impl_->lost ? kNoWindow : window;
+}
+
+WindowId X11Desktop::Foreground() {
+  const WindowId window = impl_->Usable() ? impl_->ForegroundWindow() : kNoWindow;
+  impl_->CheckConnection();
+  return impl_->lost ? kNoWindow : window;
+}
+
+bool X11Desktop::BringToFront(WindowId window) {
+  const bool done = window != kNoWindow && window <= UINT32_MAX && impl_->Usable() &&
+                    impl_->Activate(static_cast<xcb_window_t>(window));
+  impl_->CheckConnection();
+  return done && !impl_->lost;
+}
+
+std::vector<WindowId> X11Desktop::OwnWindows() {
+  std::vector<WindowId> own = impl_->ownWindows;
+  if (impl_->Usable()) {
+    for (WindowId w : impl_->OwnWindowList()) {
+      if (std::find(own.begin(), own.end(), w) == own.end()) own.push_back(w);
+    }
+  }
+  impl_->CheckConnection();
+  return own;
+}
+
+bool X11Desktop::Capture(const WindowRect& area, Bitmap& into) {
+  const bool done = impl_->Usable() && impl_->CaptureArea(area, into);
+  impl_->CheckConnection();
+  return done && !impl_->lost;
+}
+
+std::optional<Point> X11Desktop::CursorPosition() {
+  std::optional<Point> at = impl_->Usable() ? impl_->Cursor() : std::nullopt;
+  impl_->CheckConnection();
+  return impl_->lost ? std::nullopt : at;
+}
+
+bool X11Desktop::MoveCursor(Point screen) {
+  return impl_->Usable() &&
+         impl_->FakeInput(XCB_MOTION_NOTIFY, 0, static_cast<std::int16_t>(screen.x),
+                          static_cast<std::int16_t>(screen.y));
+}
+
+bool X11Desktop::SendButton(MouseButton button, bool down) {
+  return impl_->Usable() && impl_->SendButtonEvent(button, down);
+}
+
+bool X11Desktop::SendKey(Key key, bool down) { return impl_->Usable() && impl_->SendKeyEvent(key, down); }
+
+bool X11Desktop::IsButtonHeld(MouseButton button) {
+  const bool held = impl_->Usable() && impl_->ButtonHeld(button);
+  impl_->CheckConnection();
+  return held && !impl_->lost;
+}
+
+bool X11Desktop::ButtonsSwapped() {
+  const bool swapped = impl_->Usable() && x11::PrimaryIsRightButton(impl_->PointerMapping());
+  impl_->CheckConnection();
+  return swapped && !impl_->lost;
+}
+
+ScreenSize X11Desktop::Screen() {
+  const ScreenSize size = impl_->Usable() ? impl_->RootSize() : ScreenSize{};
+  impl_->CheckConnection();
+  return impl_->lost ? ScreenSize{} : size;
+}
+
+// --- Own windows and state ---
+
+void X11Desktop::AddOwnWindow(WindowId window) {
+  if (std::find(impl_->ownWindows.begin(), impl_->ownWindows.end(), window) == impl_->ownWindows.end()) {
+    impl_->ownWindows.push_back(window);
+  }
+}
+
+void X11Desktop::RemoveOwnWindow(WindowId window) { std::erase(impl_->ownWindows, window); }
+
+bool X11Desktop::HasSharedMemory() const { return impl_->hasSharedMemory; }
+bool X11Desktop::HasInput() const { return impl_->hasXTest; }
+
+bool X11Desktop::HasWindowManager() {
+  const bool present = impl_->Usable() && impl_->WindowManagerPresent();
+  impl_->CheckConnection();
+  return present && !impl_->lost;
+}
+
+bool X11Desktop::ConnectionLost() const { return impl_->lost; }
+const std::string& X11Desktop::LastError() const { return impl_->lastError; }
+
+void X11Desktop::SetErrorReporter(std::function<void(std::string_view)> report) {
+  impl_->reporter = std::move(report);
+}
+
+}  // namespace kestrel

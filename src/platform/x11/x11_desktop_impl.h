@@ -1,0 +1,114 @@
+// The X11 desktop's private state, shared by its source files.
+#pragma once
+
+#include <xcb/xcb.h>
+#include <xcb/xcb_ewmh.h>
+#include <xcb/xcb_keysyms.h>
+
+#include <functional>
+#include <optional>
+#include <set>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "platform/x11/pixel_layout.h"
+#include "platform/x11/shm_segment.h"
+#include "platform/x11/x11_desktop.h"
+#include "platform/x11/xcb_reply.h"
+
+namespace kestrel {
+
+struct X11Desktop::Impl {
+  Impl() = default;
+  ~Impl();
+  Impl(const Impl&) = delete;
+  Impl& operator=(const Impl&) = delete;
+
+  // --- Connection and failures (x11_desktop.cpp) ---
+  // False once the connection is gone (reported once); drains stray events.
+  bool Usable();
+  // Notices a connection that failed during the last requests.
+  void CheckConnection();
+  // Remembers a failure and tells the reporter the first time it is met.
+  void Report(const std::string& message);
+  void DrainEvents();
+  // Whether an EWMH window manager runs: the root's _NET_SUPPORTING_WM_CHECK
+  // names a window whose own property names itself.
+  bool WindowManagerPresent();
+
+  // --- Windows (x11_windows.cpp) ---
+  // Clients of top-level windows, topmost first.
+  std::vector<xcb_window_t> ClientWindows();
+  std::vector<xcb_window_t> ClientsFromTree();
+  struct ClientFound {
+    xcb_window_t client = x11::kNoXWindow;
+    std::uint32_t wmState = 0;  // ICCCM state of the client; 0 when it has none
+    bool hasWmState = false;
+  };
+  // For each window, the window at or below it that carries WM_STATE
+  // (searched breadth-first, a few levels deep), or the window itself.
+  std::vector<ClientFound> FindClients(std::span<const xcb_window_t> windows);
+  // The root's child that holds `window`; x11::kNoXWindow when it is gone.
+  xcb_window_t TopAncestor(xcb_window_t window);
+  std::vector<std::optional<WindowInfo>> DescribeAll(std::span<const xcb_window_t> windows);
+  std::optional<xcb_window_t> ActiveWindowProperty();
+  bool IsAlive(xcb_window_t window);
+  WindowId WindowAtPoint(Point screen);
+  WindowId ForegroundWindow();
+  bool Activate(xcb_window_t window);
+  // Waits until the window manager has handled every message sent to it so
+  // far; false when it cannot tell (no _NET_REQUEST_FRAME_EXTENTS) or the
+  // bound passed.
+  bool WindowManagerRoundTrip();
+  std::vector<std::string> Descendants(xcb_window_t window);
+  std::vector<WindowId> OwnWindowList();
+
+  // --- Capture (x11_capture.cpp) ---
+  bool CaptureArea(const WindowRect& area, Bitmap& into);
+  bool CaptureShared(const WindowRect& part, Bitmap& into, Point at);
+  bool CaptureGetImage(const WindowRect& part, Bitmap& into, Point at);
+
+  // --- Input (x11_input.cpp) ---
+  bool FakeInput(std::uint8_t type, std::uint8_t detail, std::int16_t x, std::int16_t y);
+  bool SendButtonEvent(MouseButton button, bool down);
+  bool SendKeyEvent(Key key, bool down);
+  std::vector<std::uint8_t> PointerMapping();
+  bool ButtonHeld(MouseButton button);
+  std::optional<Point> Cursor();
+  void ReleaseHeldInput();
+  ScreenSize RootSize();
+
+  xcb_connection_t* conn = nullptr;
+  int screenNumber = 0;
+  xcb_window_t root = x11::kNoXWindow;
+  xcb_ewmh_connection_t ewmh{};
+  bool ewmhAtoms = false;
+  xcb_atom_t wmStateAtom = XCB_ATOM_NONE;
+  xcb_window_t wmCheckWindow = x11::kNoXWindow;  // last verified
+  // An unmapped window whose frame extents the window manager is asked for,
+  // to learn when it has caught up; and for which manager that works.
+  xcb_window_t roundTripWindow = x11::kNoXWindow;
+  xcb_window_t roundTripManager = x11::kNoXWindow;
+  bool roundTripSupported = false;
+
+  x11::PixelLayout layout;
+  std::string layoutProblem;
+  bool useSharedMemory = true;
+  bool hasSharedMemory = false;
+  x11::ShmSegment segment;
+
+  bool hasXTest = false;
+  xcb_key_symbols_t* keySymbols = nullptr;
+  bool buttonDown[3] = {false, false, false};
+  bool keyDown[2] = {false, false};
+
+  std::vector<WindowId> ownWindows;
+
+  bool lost = false;
+  std::string lastError;
+  std::set<std::string> reported;
+  std::function<void(std::string_view)> reporter;
+};
+
+}  // namespace kestrel

@@ -1,0 +1,96 @@
+// Synthesised input through XTEST, and the pointer's state.
+#include <xcb/xtest.h>
+
+#include "platform/x11/pointer_mapping.h"
+#include "platform/x11/x11_desktop_impl.h"
+
+namespace kestrel {
+namespace {
+
+constexpr std::string_view kNoXTest =
+    "the X server has no XTEST extension: Kestrel cannot click or press keys there";
+constexpr xcb_keysym_t kControlLKeysym = 0xFFE3;
+constexpr xcb_keysym_t kDigit0Keysym = 0x0030;
+
+xcb_keysym_t KeysymOf(Key key) { return key == Key::kControl ? kControlLKeysym : kDigit0Keysym; }
+std::string_view KeyName(Key key) { return key == Key::kControl ? "Control" : "0"; }
+int KeyIndex(Key key) { return key == Key::kControl ? 0 : 1; }
+int ButtonIndex(MouseButton button) { return x11::PhysicalButtonNumber(button) - 1; }
+
+}  // namespace
+
+bool X11Desktop::Impl::FakeInput(std::uint8_t type, std::uint8_t detail, std::int16_t x, std::int16_t y) {
+  if (!hasXTest) {
+    Report(std::string(kNoXTest));
+    return false;
+  }
+  // Motion is absolute on the root window; the rest ignore window and place.
+  const xcb_window_t window = type == XCB_MOTION_NOTIFY ? root : x11::kNoXWindow;
+  const xcb_void_cookie_t cookie =
+      xcb_test_fake_input_checked(conn, type, detail, XCB_CURRENT_TIME, window, x, y, 0);
+  // Waiting for the check also flushes, so the event has been processed when
+  // this returns and the next query sees its effect.
+  const x11::Error error(xcb_request_check(conn, cookie));
+  CheckConnection();
+  return !error && !lost;
+}
+
+bool X11Desktop::Impl::SendButtonEvent(MouseButton button, bool down) {
+  // XTEST takes the physical button; the server applies the pointer mapping.
+  const bool sent = FakeInput(down ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE,
+                              x11::PhysicalButtonNumber(button), 0, 0);
+  if (sent) buttonDown[ButtonIndex(button)] = down;
+  return sent;
+}
+
+bool X11Desktop::Impl::SendKeyEvent(Key key, bool down) {
+  if (!hasXTest) {
+    Report(std::string(kNoXTest));
+    return false;
+  }
+  const x11::Reply<xcb_keycode_t> codes(
+      keySymbols ? xcb_key_symbols_get_keycode(keySymbols, KeysymOf(key)) : nullptr);
+  if (!codes || codes.get()[0] == XCB_NO_SYMBOL) {
+    Report("the keyboard map has no key for " + std::string(KeyName(key)));
+    return false;
+  }
+  const bool sent = FakeInput(down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, codes.get()[0], 0, 0);
+  if (sent) keyDown[KeyIndex(key)] = down;
+  return sent;
+}
+
+void X11Desktop::Impl::ReleaseHeldInput() {
+  // A button or key left down by a run that ended mid-click would stay down
+  // for the user.
+  for (const Key key : {Key::kDigit0, Key::kControl}) {
+    if (keyDown[KeyIndex(key)]) SendKeyEvent(key, false);
+  }
+  for (const MouseButton button : {MouseButton::kLeft, MouseButton::kMiddle, MouseButton::kRight}) {
+    if (buttonDown[ButtonIndex(button)]) SendButtonEvent(button, false);
+  }
+}
+
+std::vector<std::uint8_t> X11Desktop::Impl::PointerMapping() {
+  const auto reply = x11::Fetch<xcb_get_pointer_mapping_reply>(conn, xcb_get_pointer_mapping(conn));
+  if (!reply) return {};
+  const std::uint8_t* map = xcb_get_pointer_mapping_map(reply.get());
+  return {map, map + xcb_get_pointer_mapping_map_length(reply.get())};
+}
+
+bool X11Desktop::Impl::ButtonHeld(MouseButton button) {
+  const xcb_query_pointer_cookie_t pointer = xcb_query_pointer(conn, root);
+  const std::vector<std::uint8_t> mapping = PointerMapping();
+  const auto state = x11::Fetch<xcb_query_pointer_reply>(conn, pointer);
+  if (!state) return false;
+  // The pointer's state carries logical buttons: a physical button is held
+  // when the logical button it is mapped to is.
+  return (state->mask & x11::ButtonStateBit(x11::LogicalButton(button, mapping))) != 0;
+}
+
+std::optional<Point> X11Desktop::Impl::Cursor() {
+  const auto state = x11::Fetch<xcb_query_pointer_reply>(conn, xcb_query_pointer(conn, root));
+  if (!state) return std::nullopt;
+  return Point{state->root_x, state->root_y};
+}
+
+}  // namespace kestrel

@@ -1,0 +1,68 @@
+// XCB helpers private to the X11 desktop: replies owned by RAII, errors as
+// values, property reads.
+#pragma once
+
+#include <xcb/xcb.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <memory>
+#include <span>
+#include <string_view>
+#include <type_traits>
+
+namespace kestrel::x11 {
+
+inline constexpr xcb_window_t kNoXWindow = XCB_WINDOW_NONE;
+
+struct FreeDeleter {
+  void operator()(void* p) const noexcept { std::free(p); }
+};
+template <typename T>
+using Reply = std::unique_ptr<T, FreeDeleter>;
+using Error = Reply<xcb_generic_error_t>;
+
+// Waits for the reply to a request. Null when the request failed or the
+// connection is gone; the X error is dropped, since for a query about a
+// window it only says the window has gone.
+template <auto ReplyFn, typename Cookie>
+auto Fetch(xcb_connection_t* c, Cookie cookie) {
+  using T = std::remove_pointer_t<decltype(ReplyFn(c, cookie, nullptr))>;
+  return Reply<T>(ReplyFn(c, cookie, nullptr));
+}
+
+// Longest property value read, in 32-bit units (titles longer than 16 KiB
+// are cut; lists of windows longer than 4096 too).
+inline constexpr std::uint32_t kMaxPropertyLongs = 4096;
+
+inline xcb_get_property_cookie_t AskProperty(xcb_connection_t* c, xcb_window_t window,
+                                             xcb_atom_t property,
+                                             xcb_atom_t type = XCB_ATOM_ANY,
+                                             std::uint32_t longs = kMaxPropertyLongs) {
+  return xcb_get_property(c, 0, window, property, type, 0, longs);
+}
+
+using PropertyReply = Reply<xcb_get_property_reply_t>;
+
+inline PropertyReply FetchProperty(xcb_connection_t* c, xcb_get_property_cookie_t cookie) {
+  return Fetch<xcb_get_property_reply>(c, cookie);
+}
+
+// The value's bytes; empty when the property is missing.
+inline std::string_view PropertyBytes(const PropertyReply& p) {
+  if (!p || p->type == XCB_ATOM_NONE || p->format != 8) return {};
+  return {static_cast<const char*>(xcb_get_property_value(p.get())),
+          static_cast<std::size_t>(xcb_get_property_value_length(p.get()))};
+}
+
+// The value as 32-bit items (windows, atoms, cardinals); empty when the
+// property is missing or of another format.
+inline std::span<const std::uint32_t> PropertyLongs(const PropertyReply& p) {
+  if (!p || p->type == XCB_ATOM_NONE || p->format != 32) return {};
+  return {static_cast<const std::uint32_t*>(xcb_get_property_value(p.get())),
+          static_cast<std::size_t>(xcb_get_property_value_length(p.get())) / 4};
+}
+
+inline bool PropertyPresent(const PropertyReply& p) { return p && p->type != XCB_ATOM_NONE; }
+
+}  // namespace kestrel::x11
