@@ -1,11 +1,13 @@
-// kestrel-probe: what Kestrel sees in a picture of the game window.
+// kestrel-probe: what Kestrel sees in a picture of the game window, or on
+// the live desktop.
 #include <iostream>
 #include <string>
 #include <vector>
 
+#include "tools/probe/live_desktop.h"
 #include "tools/probe/probe.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);
-  return kestrel::RunProbe(args, std::cout, std::cerr);
+  return kestrel::RunProbe(args, std::cout, std::cerr, kestrel::LiveDesktop());
 }

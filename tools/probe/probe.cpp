@@ -1,5 +1,6 @@
 #include "tools/probe/probe.h"
 
+#include <cstdio>
 #include <filesystem>
 #include <set>
 #include <tuple>
@@ -20,11 +21,15 @@ namespace {
 
 constexpr const char* kUsage =
     "Usage: kestrel-probe [--settings FILE] [--annotate OUT.bmp] [--explain] IMAGE.bmp\n"
+    "       kestrel-probe [--settings FILE] [--annotate OUT.bmp] [--explain] --live\n"
+    "       kestrel-probe --windows\n"
     "\n"
     "Shows what Kestrel sees in a picture of the game's browser window: the picture\n"
     "is taken as the whole window, the game is searched for region by region (the\n"
     "four quarters and the two middle strips) until a screen is recognised, and the\n"
-    "screen is read once. Prints, one per line:\n"
+    "screen is read once. With --live the same is done on the real desktop (X11,\n"
+    "from $DISPLAY), in the window Kestrel would take for the game's. Prints, one\n"
+    "per line:\n"
     "  mode: N          the game screen (1-11; 0 when none was found)\n"
     "  origin: X,Y      where the game sits in the window\n"
     "  state: ...       22 characters, X for each button that can be pressed\n"
@@ -37,6 +42,12 @@ constexpr const char* kUsage =
     "When no screen is found only mode, origin and state are printed.\n"
     "\n"
     "Options:\n"
+    "  --live             read the game from the window on the desktop that Kestrel\n"
+    "                     would choose, instead of from a picture\n"
+    "  --windows          list the desktop's windows, topmost first, one per line:\n"
+    "                     id, class, title, left,top width x height, and whether it\n"
+    "                     may hold the game or why it is skipped; the first\n"
+    "                     candidate is where Kestrel looks for the game\n"
     "  --settings FILE    read preferences (stake, bucket, creature) from FILE, a\n"
     "                     Wrenfield.ini; without it the defaults are used\n"
     "  --annotate OUT.bmp write the picture with every searched rectangle outlined\n"
@@ -48,13 +59,16 @@ constexpr const char* kUsage =
     "\n"
     "The picture must be a BMP file of more than 450 x 400 pixels, as a browser\n"
     "window would be; the game inside it must show at 100 % zoom.\n"
-    "Exit status: 0 a screen was found, 1 none was, 2 bad input.\n";
+    "Exit status: 0 a screen was found (with --windows: a candidate window), 1 none\n"
+    "was, 2 bad input or no X display.\n";
 
 struct Options {
   std::string image;
   std::string settingsFile;
   std::string annotateFile;
   bool explain = false;
+  bool live = false;
+  bool windows = false;
 };
 
 std::string PointList(const std::vector<Point>& points) {
@@ -88,9 +102,10 @@ bool Parse(const std::vector<std::string>& args, Options& o, std::string& proble
       if (!value(o.annotateFile)) return false;
     } else if (a == "--explain") {
       o.explain = true;
-    } else if (a == "--live" || a == "--windows") {
-      problem = a + " needs the X11 desktop, which this build of kestrel-probe does not have";
-      return false;
+    } else if (a == "--live") {
+      o.live = true;
+    } else if (a == "--windows") {
+      o.windows = true;
     } else if (!a.empty() && a[0] == '-') {
       problem = "unknown option " + a;
       return false;
@@ -101,7 +116,13 @@ bool Parse(const std::vector<std::string>& args, Options& o, std::string& proble
       return false;
     }
   }
-  if (o.image.empty()) problem = "no picture given";
+  if (o.live && o.windows) {
+    problem = "--live and --windows go alone";
+  } else if ((o.live || o.windows) && !o.image.empty()) {
+    problem = std::string(o.live ? "--live" : "--windows") + " reads the desktop, not a picture";
+  } else if (!o.live && !o.windows && o.image.empty()) {
+    problem = "no picture given";
+  }
   return problem.empty();
 }
 
@@ -130,50 +151,10 @@ void Explain(PixelTests& pixels, std::ostream& out) {
   }
 }
 
-}  // namespace
-
-int RunProbe(const std::vector<std::string>& args, std::ostream& out, std::ostream& err) {
-  Options o;
-  std::string problem;
-  bool help = false;
-  if (!Parse(args, o, problem, help)) {
-    err << "kestrel-probe: " << problem << " (try --help)\n";
-    return 2;
-  }
-  if (help) {
-    out << kUsage;
-    return 0;
-  }
-
-  BmpResult picture = ReadBmpFile(o.image);
-  if (!picture.Ok()) {
-    err << "kestrel-probe: cannot read " << o.image << ": " << picture.error << '\n';
-    return 2;
-  }
-  Settings settings;
-  if (!o.settingsFile.empty()) {
-    std::error_code ec;
-    if (!std::filesystem::is_regular_file(o.settingsFile, ec)) {
-      err << "kestrel-probe: no settings file " << o.settingsFile << '\n';
-      return 2;
-    }
-    LoadSettings(settings, CConfig(o.settingsFile));
-  }
-
-  const std::int32_t width = picture.bitmap.width, height = picture.bitmap.height;
-  SimDesktop desktop({width, height});
-  WindowInfo window;
-  window.title = "kestrel-probe: " + o.image;
-  window.className = "Picture";
-  window.outer = {0, 0, width, height};
-  window.visible = true;
-  const WindowId game = desktop.AddWindow(window, std::move(picture.bitmap));
-  desktop.SetForeground(game);
-  if (JudgeCandidate(window) == CandidateVerdict::kTooSmall) {
-    err << "kestrel-probe: a " << width << " x " << height
-        << " picture is too small for a game window (more than 450 x 400 is needed)\n";
-  }
-
+// Locates the game in the window Kestrel would choose on `desktop` and reads
+// it once; the report goes to `out`. The exit status.
+int Report(Desktop& desktop, const Settings& settings, const Options& o, std::ostream& out,
+           std::ostream& err) {
   VirtualClock clock;
   PlayState state;
   ReferenceImages references;
@@ -200,6 +181,10 @@ int RunProbe(const std::vector<std::string>& args, std::ostream& out, std::ostre
     status = 0;
   } else {
     out << "mode: 0\norigin: 0,0\nstate: " << StateTemplate() << '\n';
+    if (o.live && !screen.HasGameWindow()) {
+      err << "kestrel-probe: no window on the desktop can hold the game (kestrel-probe --windows "
+             "tells why)\n";
+    }
   }
   if (o.explain) Explain(screen.Pixels(), out);
   if (!o.annotateFile.empty() && !SaveBitmapFile(screen.Pixels().Annotated(), o.annotateFile)) {
@@ -207,6 +192,90 @@ int RunProbe(const std::vector<std::string>& args, std::ostream& out, std::ostre
     return 2;
   }
   return status;
+}
+
+// Lists the desktop's top-level windows, topmost first, with the verdict of
+// the window discovery on each. 0 when one of them is a candidate.
+int ListWindows(Desktop& desktop, std::ostream& out) {
+  bool first = true;
+  for (const WindowInfo& w : desktop.TopLevelWindows()) {
+    const CandidateVerdict verdict = JudgeCandidate(w);
+    char id[24];
+    std::snprintf(id, sizeof id, "0x%08llx", static_cast<unsigned long long>(w.id));
+    out << id << ' ' << (w.className.empty() ? "-" : w.className) << " \"" << w.title << "\" "
+        << w.outer.left << ',' << w.outer.top << ' ' << w.outer.Width() << 'x' << w.outer.Height()
+        << ": ";
+    if (verdict == CandidateVerdict::kCandidate) {
+      out << (first ? "candidate, the game is looked for here" : "candidate") << '\n';
+      first = false;
+    } else {
+      out << "skipped, " << VerdictText(verdict) << '\n';
+    }
+  }
+  return first ? 1 : 0;
+}
+
+}  // namespace
+
+int RunProbe(const std::vector<std::string>& args, std::ostream& out, std::ostream& err,
+             const DesktopConnector& connectLive) {
+  Options o;
+  std::string problem;
+  bool help = false;
+  if (!Parse(args, o, problem, help)) {
+    err << "kestrel-probe: " << problem << " (try --help)\n";
+    return 2;
+  }
+  if (help) {
+    out << kUsage;
+    return 0;
+  }
+
+  Settings settings;
+  if (!o.settingsFile.empty()) {
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(o.settingsFile, ec)) {
+      err << "kestrel-probe: no settings file " << o.settingsFile << '\n';
+      return 2;
+    }
+    LoadSettings(settings, CConfig(o.settingsFile));
+  }
+
+  if (o.live || o.windows) {
+    const char* option = o.live ? "--live" : "--windows";
+    if (!connectLive) {
+      err << "kestrel-probe: " << option
+          << " needs the X11 desktop, which this build of kestrel-probe does not have\n";
+      return 2;
+    }
+    std::string error;
+    const std::unique_ptr<Desktop> desktop = connectLive(&error);
+    if (!desktop) {
+      err << "kestrel-probe: " << option << ": " << error << '\n';
+      return 2;
+    }
+    return o.windows ? ListWindows(*desktop, out) : Report(*desktop, settings, o, out, err);
+  }
+
+  BmpResult picture = ReadBmpFile(o.image);
+  if (!picture.Ok()) {
+    err << "kestrel-probe: cannot read " << o.image << ": " << picture.error << '\n';
+    return 2;
+  }
+  const std::int32_t width = picture.bitmap.width, height = picture.bitmap.height;
+  SimDesktop desktop({width, height});
+  WindowInfo window;
+  window.title = "kestrel-probe: " + o.image;
+  window.className = "Picture";
+  window.outer = {0, 0, width, height};
+  window.visible = true;
+  const WindowId game = desktop.AddWindow(window, std::move(picture.bitmap));
+  desktop.SetForeground(game);
+  if (JudgeCandidate(window) == CandidateVerdict::kTooSmall) {
+    err << "kestrel-probe: a " << width << " x " << height
+        << " picture is too small for a game window (more than 450 x 400 is needed)\n";
+  }
+  return Report(desktop, settings, o, out, err);
 }
 
 }  // namespace kestrel

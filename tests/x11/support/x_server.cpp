@@ -30,7 +30,7 @@ std::string LogDirectory() {
   return base.string();
 }
 
-std::string Tail(const std::string& file) {
+std::string Tail(const std::string& file, std::size_t chars = 1500) {
   std::string text;
   if (FILE* f = std::fopen(file.c_str(), "r")) {
     char buffer[4096];
@@ -38,8 +38,7 @@ std::string Tail(const std::string& file) {
     while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0) text.append(buffer, n);
     std::fclose(f);
   }
-  constexpr std::size_t kTailChars = 1500;
-  return text.size() > kTailChars ? text.substr(text.size() - kTailChars) : text;
+  return text.size() > chars ? text.substr(text.size() - chars) : text;
 }
 
 // Whether the root of `display` names a live EWMH window manager.
@@ -135,10 +134,27 @@ std::string FindProgram(const std::string& name) {
   return {};
 }
 
+ProgramRun RunProgram(const std::vector<std::string>& argv,
+                      const std::map<std::string, std::string>& env,
+                      std::chrono::milliseconds bound) {
+  const std::string dir = LogDirectory();
+  const std::string outFile = dir + "/out", errFile = dir + "/err";
+  ProgramRun run;
+  {
+    Process p(argv, env, outFile, -1, errFile);
+    run.status = p.Wait(bound);
+  }
+  run.out = Tail(outFile, std::string::npos);
+  run.err = Tail(errFile, std::string::npos);
+  std::error_code ec;
+  std::filesystem::remove_all(dir, ec);
+  return run;
+}
+
 // --- Process ---
 
 Process::Process(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
-                 const std::string& logFile, int keepFd) {
+                 const std::string& logFile, int keepFd, const std::string& errFile) {
   // Everything is prepared before fork: the child may only make system calls.
   std::vector<std::string> environment;
   for (char** e = environ; *e; ++e) {
@@ -164,11 +180,10 @@ Process::Process(const std::vector<std::string>& argv, const std::map<std::strin
     // Its own process group, so that stopping it stops what it started.
     ::setpgid(0, 0);
     const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    const int err = errFile.empty() ? out : ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
     const int in = ::open("/dev/null", O_RDONLY);
-    if (out >= 0) {
-      ::dup2(out, STDOUT_FILENO);
-      ::dup2(out, STDERR_FILENO);
-    }
+    if (out >= 0) ::dup2(out, STDOUT_FILENO);
+    if (err >= 0) ::dup2(err, STDERR_FILENO);
     if (in >= 0) ::dup2(in, STDIN_FILENO);
     // Only the descriptors the program is meant to have stay open.
     for (int fd = 3; fd < 1024; ++fd) {

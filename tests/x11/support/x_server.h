@@ -21,9 +21,10 @@ class Process {
  public:
   Process() = default;
   // Starts `argv` with `env` added to (or, with an empty value, removed
-  // from) this process's environment. Running() tells whether it started.
+  // from) this process's environment. Its standard error goes to `errFile`
+  // when given, else to `logFile` too. Running() tells whether it started.
   Process(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
-          const std::string& logFile = {}, int keepFd = -1);
+          const std::string& logFile = {}, int keepFd = -1, const std::string& errFile = {});
   ~Process() { Stop(); }
   Process(Process&& other) noexcept;
   Process& operator=(Process&& other) noexcept;
@@ -83,5 +84,15 @@ class XServer {
 
 // The path of an installed program, or empty.
 std::string FindProgram(const std::string& name);
+
+struct ProgramRun {
+  int status = -1;  // exit status; -1 when it did not end in time or died of a signal
+  std::string out, err;
+};
+// Runs a program to its end (killed after `bound`) with `env` changed as for
+// Process, and collects what it printed.
+ProgramRun RunProgram(const std::vector<std::string>& argv,
+                      const std::map<std::string, std::string>& env,
+                      std::chrono::milliseconds bound);
 
 }  // namespace kestrel::xtest

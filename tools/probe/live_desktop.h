@@ -1,0 +1,11 @@
+#pragma once
+
+#include "tools/probe/probe.h"
+
+namespace kestrel {
+
+// How kestrel-probe opens the live desktop in this build; empty when the
+// build has no desktop backend.
+DesktopConnector LiveDesktop();
+
+}  // namespace kestrel

@@ -1,0 +1,7 @@
+#include "tools/probe/live_desktop.h"
+
+namespace kestrel {
+
+DesktopConnector LiveDesktop() { return {}; }
+
+}  // namespace kestrel

@@ -1,0 +1,10 @@
+#include "platform/x11/x11_desktop.h"
+#include "tools/probe/live_desktop.h"
+
+namespace kestrel {
+
+DesktopConnector LiveDesktop() {
+  return [](std::string* error) -> std::unique_ptr<Desktop> { return ConnectX11Desktop(error); };
+}
+
+}  // namespace kestrel
