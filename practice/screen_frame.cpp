@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <string>
+#include <string_view>
 
 #include "practice/art.h"
 #include "practice/canvas.h"
@@ -62,7 +63,8 @@ void DrawPortal(Canvas& c) {
   Text(c.b, {24 + canvas::TextWidth("VANTOR", 3) + 10, 106}, "GAMES", Rgb(200, 196, 240), 2);
   std::int32_t x = 250;
   for (const char* item : {"HOME", "SLOTS", "PUZZLES", "CARDS", "LEADERBOARD"}) {
-    Text(c.b, {x, 101}, item, x == 318 ? Rgb(255, 204, 64) : Rgb(210, 206, 240));
+    const bool here = std::string_view(item) == "SLOTS";
+    Text(c.b, {x, 101}, item, here ? Rgb(255, 204, 64) : Rgb(210, 206, 240));
     x += canvas::TextWidth(item) + 28;
   }
   if (x < w - 120) {

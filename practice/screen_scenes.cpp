@@ -187,7 +187,7 @@ void DrawRank(Canvas& c) {
   const Rect panel = c.F(170, 322, 590, 446);
   Panel(c.b, panel, 10, kCream, kGoldDeep, 2);
   Text(c.b, {panel.left + 18, panel.top + 16}, "XP", kLabelPlum, 2);
-  const std::int32_t rank = std::max(0, c.state.rank);
+  const std::int64_t rank = std::max(0, c.state.rank);
   WriteText(c.b, {panel.left + 50, panel.top + 10, panel.left + 160, panel.top + 36}, 4,
             GlyphSet::kDarkDigits, std::to_string(rank * 1750 + 450), false);
   Text(c.b, {panel.left + 170, panel.top + 16}, "OF", kLabelPlum, 2);
