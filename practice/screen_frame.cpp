@@ -213,56 +213,49 @@ void DrawSceneBackdrop(Canvas& c, std::uint32_t top, std::uint32_t bottom) {
                            bottom);
 }
 
-void DrawBottomBar(Canvas& c) {
-  const Point p = c.Lamp();
-  canvas::VerticalGradient(c.b, c.F(4, kMainBottom + 1, kFrameWidth - 5, kFrameHeight - 5),
-                           Rgb(82, 32, 116), Rgb(42, 14, 64));
-  Fill(c.b, c.F(4, kMainBottom + 1, kFrameWidth - 5, kMainBottom + 1), kGold);
-  Fill(c.b, c.F(4, kMainBottom + 2, kFrameWidth - 5, kMainBottom + 2), kGoldDeep);
+namespace {
 
-  // The bucket of free coins, or its empty socket.
-  const Rect bucket = At(p, kBucketOffset);
+// The bucket of free coins, or its empty socket.
+void DrawBucketSlot(Canvas& c, const Rect& bucket) {
   if (c.state.bucket) {
     art::Bucket(c.b, bucket);
-  } else {
-    canvas::FillEllipse(c.b, {bucket.left + 2, bucket.top + 6, bucket.right - 2, bucket.bottom - 2},
-                        Rgb(36, 10, 54));
-    canvas::FillEllipse(c.b, {bucket.left + 4, bucket.top + 8, bucket.right - 4, bucket.bottom - 4},
-                        Rgb(58, 22, 84));
+    return;
   }
+  canvas::FillEllipse(c.b, {bucket.left + 2, bucket.top + 6, bucket.right - 2, bucket.bottom - 2},
+                      Rgb(36, 10, 54));
+  canvas::FillEllipse(c.b, {bucket.left + 4, bucket.top + 8, bucket.right - 4, bucket.bottom - 4},
+                      Rgb(58, 22, 84));
+}
 
-  // Coins and bet: near-white digits on black, framed in gold outside the box.
-  const Rect coins = At(p, kCoinsOffset);
-  const Rect bet = At(p, kBetOffset);
-  for (const Rect& box : {coins, bet}) {
-    canvas::FillRoundRect(c.b, {box.left - 3, box.top - 3, box.right + 3, box.bottom + 3}, 4,
-                          kGoldDeep);
-    canvas::Frame(c.b, {box.left - 2, box.top - 2, box.right + 2, box.bottom + 2}, kGold);
-    canvas::Frame(c.b, {box.left - 1, box.top - 1, box.right + 1, box.bottom + 1}, kInk);
-  }
-  CentredText(c.b, (coins.left + coins.right) / 2, coins.top - 13, "COINS", kGoldPale);
-  CentredText(c.b, (bet.left + bet.right) / 2, bet.top - 14, "BET", kGoldPale);
-  WriteText(c.b, coins, 6, GlyphSet::kCoins, std::to_string(std::max<std::int64_t>(0, c.state.coins)));
-  WriteText(c.b, bet, 5, GlyphSet::kBet, std::to_string(std::max(0, c.state.bet)));
+// Coins and bet: near-white digits on black, framed in gold outside the box
+// so that the box itself holds nothing but the number.
+void DrawNumberBox(Canvas& c, const Rect& box, std::string_view label, std::int32_t labelTop,
+                   std::int32_t digitsTop, GlyphSet set, std::int64_t value) {
+  canvas::FillRoundRect(c.b, {box.left - 3, box.top - 3, box.right + 3, box.bottom + 3}, 4,
+                        kGoldDeep);
+  canvas::Frame(c.b, {box.left - 2, box.top - 2, box.right + 2, box.bottom + 2}, kGold);
+  canvas::Frame(c.b, {box.left - 1, box.top - 1, box.right + 1, box.bottom + 1}, kInk);
+  CentredText(c.b, (box.left + box.right) / 2, box.top - labelTop, label, kGoldPale);
+  WriteText(c.b, box, digitsTop, set, std::to_string(std::max<std::int64_t>(0, value)));
+}
 
-  // Plus above minus, right of the bet.
-  const bool lit = LookOf(c.state.frame, 2) == 1;
+// Plus above minus, right of the bet; brighter in the lit look.
+void DrawBetKeys(Canvas& c, const Rect& plus, const Rect& minus, bool lit) {
   const std::uint32_t key = lit ? Rgb(112, 60, 150) : Rgb(72, 30, 104);
   const std::uint32_t sign = lit ? Rgb(255, 250, 210) : Rgb(255, 206, 70);
-  const Rect plus = At(p, kPlusOffset);
-  FillRoundRect(c.b, plus, 2, Rgb(20, 6, 30));
-  FillRoundRect(c.b, {plus.left + 1, plus.top + 1, plus.right - 1, plus.bottom - 1}, 2, key);
+  const std::uint32_t shade = canvas::Mix(key, kBlack, 70);
+  for (const Rect& r : {plus, minus}) {
+    FillRoundRect(c.b, r, 2, Rgb(20, 6, 30));
+    FillRoundRect(c.b, {r.left + 1, r.top + 1, r.right - 1, r.bottom - 1}, 2, key);
+  }
   Fill(c.b, {plus.left + 3, plus.top + 7, plus.left + 7, plus.top + 7}, sign);
   Fill(c.b, {plus.left + 5, plus.top + 5, plus.left + 5, plus.top + 9}, sign);
-  const Rect minus = At(p, kMinusOffset);
-  FillRoundRect(c.b, minus, 2, Rgb(20, 6, 30));
-  FillRoundRect(c.b, {minus.left + 1, minus.top + 1, minus.right - 1, minus.bottom - 1}, 2, key);
   Fill(c.b, {minus.left + 4, minus.top + 4, minus.left + 11, minus.top + 5}, sign);
-  Fill(c.b, {minus.left + 4, minus.top + 6, minus.left + 11, minus.top + 6},
-       canvas::Mix(key, kBlack, 70));
+  Fill(c.b, {minus.left + 4, minus.top + 6, minus.left + 11, minus.top + 6}, shade);
+}
 
-  // SPIN: a green button with a glossy bar across its top.
-  const Rect spin = At(p, kSpinOffset);
+// SPIN: a green button with a glossy bar across its top.
+void DrawSpinButton(Canvas& c, const Rect& spin, bool lit) {
   FillRoundRect(c.b, spin, 10, Rgb(12, 60, 24));
   FillRoundRect(c.b, {spin.left + 1, spin.top + 1, spin.right - 1, spin.bottom - 1}, 9,
                 Rgb(40, 140, 56));
@@ -275,27 +268,47 @@ void DrawBottomBar(Canvas& c) {
                            lit ? Rgb(170, 246, 160) : Rgb(110, 206, 104));
   CentredOutlinedText(c.b, (spin.left + spin.right) / 2 + 1, spin.top + 20, "SPIN", kWhite,
                       Rgb(12, 70, 28), 2);
+}
 
-  // FREE SPIN lamp: bright red while free spins run.
-  const Rect mark = At(p, kRedMarkOffset);
+// FREE SPIN lamp: bright red (the red mark) while free spins run.
+void DrawFreeSpinLamp(Canvas& c, const Rect& mark, bool red) {
   Panel(c.b, mark, 6, Rgb(32, 8, 42), Rgb(112, 60, 140));
-  const bool red = c.state.redMark;
   const Rect bulb{mark.left + 6, mark.top + 7, mark.left + 19, mark.top + 20};
   canvas::FillEllipse(c.b, bulb, red ? Rgb(150, 0, 0) : Rgb(70, 14, 24));
   canvas::FillEllipse(c.b, {bulb.left + 1, bulb.top + 1, bulb.right - 1, bulb.bottom - 1},
                       red ? Rgb(255, 1, 1) : Rgb(120, 30, 40));
-  c.b.SetColour(bulb.left + 4, bulb.top + 3, red ? Rgb(255, 200, 200) : Rgb(150, 80, 90));
-  c.b.SetColour(bulb.left + 3, bulb.top + 4, red ? Rgb(255, 200, 200) : Rgb(150, 80, 90));
+  const std::uint32_t shine = red ? Rgb(255, 200, 200) : Rgb(150, 80, 90);
+  c.b.SetColour(bulb.left + 4, bulb.top + 3, shine);
+  c.b.SetColour(bulb.left + 3, bulb.top + 4, shine);
   const std::uint32_t label = red ? Rgb(255, 1, 1) : Rgb(128, 70, 100);
   Text(c.b, {mark.left + 25, mark.top + 6}, "FREE", label);
   Text(c.b, {mark.left + 25, mark.top + 16}, "SPIN", label);
+}
 
-  // WIN plaque with dark digits.
-  const Rect plaque = At(p, Rect{500, 404, 690, 445});
+// The WIN plaque with the last win in dark digits.
+void DrawWinPlaque(Canvas& c, const Rect& plaque) {
   Panel(c.b, plaque, 6, kCream, kGoldDeep, 2);
   Text(c.b, {plaque.left + 12, plaque.top + 14}, "WIN", kLabelPlum, 2);
   WriteText(c.b, {plaque.left + 50, plaque.top + 5, plaque.right - 8, plaque.bottom - 5}, 10,
             GlyphSet::kDarkDigits, std::to_string(std::max(0, c.state.win)));
+}
+
+}  // namespace
+
+void DrawBottomBar(Canvas& c) {
+  const Point p = c.Lamp();
+  canvas::VerticalGradient(c.b, c.F(4, kMainBottom + 1, kFrameWidth - 5, kFrameHeight - 5),
+                           Rgb(82, 32, 116), Rgb(42, 14, 64));
+  Fill(c.b, c.F(4, kMainBottom + 1, kFrameWidth - 5, kMainBottom + 1), kGold);
+  Fill(c.b, c.F(4, kMainBottom + 2, kFrameWidth - 5, kMainBottom + 2), kGoldDeep);
+  const bool lit = LookOf(c.state.frame, 2) == 1;
+  DrawBucketSlot(c, At(p, kBucketOffset));
+  DrawNumberBox(c, At(p, kCoinsOffset), "COINS", 13, 6, GlyphSet::kCoins, c.state.coins);
+  DrawNumberBox(c, At(p, kBetOffset), "BET", 14, 5, GlyphSet::kBet, c.state.bet);
+  DrawBetKeys(c, At(p, kPlusOffset), At(p, kMinusOffset), lit);
+  DrawSpinButton(c, At(p, kSpinOffset), lit);
+  DrawFreeSpinLamp(c, At(p, kRedMarkOffset), c.state.redMark);
+  DrawWinPlaque(c, At(p, Rect{500, 404, 690, 445}));
 }
 
 }  // namespace kestrel::practice::screens
