@@ -166,6 +166,49 @@ TEST(X11Connection, AKilledServerTurnsEveryCallIntoAFailureReportedOnce) {
   desktop.reset();  // and closing it is quiet too
 }
 
+TEST(X11Connection, AFrozenServerCostsACallABoundedTimeAndIsSaidOnce) {
+  XServer server({});
+  ASSERT_TRUE(server.Ok()) << server.Problem();
+  TestClient client(server.Display());
+  std::unique_ptr<X11Desktop> desktop = ConnectTo(server);
+  ASSERT_TRUE(desktop);
+  std::vector<std::string> reports;
+  desktop->SetErrorReporter([&](std::string_view m) { reports.emplace_back(m); });
+  ASSERT_NE(client.Create({.title = "Still here", .rect = {0, 0, 600, 500}, .colour = 0x123456}), 0u);
+
+  server.FreezeServer(true);
+  constexpr auto kAnswerBound = std::chrono::seconds(3);
+  constexpr auto kSlack = std::chrono::milliseconds(800);
+  for (const char* call : {"list", "click"}) {
+    SCOPED_TRACE(call);
+    const auto start = std::chrono::steady_clock::now();
+    if (call[0] == 'l') {
+      EXPECT_TRUE(desktop->TopLevelWindows().empty());
+    } else {
+      EXPECT_FALSE(desktop->SendButton(MouseButton::kLeft, true));
+    }
+    const auto spent = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(spent, kAnswerBound - kSlack);
+    EXPECT_LE(spent, kAnswerBound + kSlack) << "bounded, not a hang";
+  }
+  EXPECT_EQ(reports, (std::vector<std::string>{"the X server did not answer within 3 seconds"}));
+  EXPECT_FALSE(desktop->ConnectionLost());
+
+  // The late answers are dropped when they come; the desktop works again.
+  server.FreezeServer(false);
+  const std::vector<WindowInfo> windows = desktop->TopLevelWindows();
+  ASSERT_EQ(windows.size(), 1u);
+  EXPECT_EQ(windows[0].title, "Still here");
+  Bitmap shot;
+  ASSERT_TRUE(desktop->Capture({10, 10, 20, 20}, shot));
+  EXPECT_EQ(shot.Colour(0, 0), 0x123456u);
+  // The press was on its way and took effect late; it is taken as made, so
+  // it is let go when Kestrel closes rather than left held.
+  EXPECT_TRUE(desktop->IsButtonHeld(MouseButton::kLeft));
+  desktop.reset();
+  EXPECT_FALSE(ConnectTo(server)->IsButtonHeld(MouseButton::kLeft));
+}
+
 TEST(X11Connection, WithoutXTestReadingWorksAndInputFailsClearly) {
   XServer server({.disabledExtensions = {"XTEST", "MIT-SHM"}});
   ASSERT_TRUE(server.Ok()) << server.Problem();

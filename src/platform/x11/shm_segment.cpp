@@ -15,7 +15,8 @@ constexpr int kOwnerOnly = 0600;
 
 }  // namespace
 
-bool ShmSegment::Reserve(xcb_connection_t* c, std::size_t bytes) {
+bool ShmSegment::Reserve(Link& link, std::size_t bytes) {
+  xcb_connection_t* c = link.c;
   if (data_ && conn_ == c && size_ >= bytes) return true;
   Release();
   const std::size_t size = (bytes + kSegmentStepBytes - 1) / kSegmentStepBytes * kSegmentStepBytes;
@@ -27,11 +28,11 @@ bool ShmSegment::Reserve(xcb_connection_t* c, std::size_t bytes) {
     return false;
   }
   const xcb_shm_seg_t id = xcb_generate_id(c);
-  const Error error(xcb_request_check(c, xcb_shm_attach_checked(c, id, static_cast<std::uint32_t>(shmid), 0)));
+  const bool attached = Succeeded(link, xcb_shm_attach_checked(c, id, static_cast<std::uint32_t>(shmid), 0));
   // Marked for removal now that both sides hold it: the kernel frees it when
   // the last of them detaches, even if this process dies.
   shmctl(shmid, IPC_RMID, nullptr);
-  if (error || xcb_connection_has_error(c)) {
+  if (!attached || xcb_connection_has_error(c)) {
     shmdt(data);
     return false;
   }

@@ -7,6 +7,8 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "platform/x11/xcb_reply.h"
+
 namespace kestrel::x11 {
 
 // A System V shared memory segment (mode 0600) attached to this process and
@@ -21,7 +23,7 @@ class ShmSegment {
 
   // Makes the segment hold at least `bytes`. False when no segment could be
   // made or the server refused to attach it (e.g. a server on another host).
-  bool Reserve(xcb_connection_t* c, std::size_t bytes);
+  bool Reserve(Link& link, std::size_t bytes);
   void Release();
 
   xcb_shm_seg_t Id() const { return id_; }

@@ -29,13 +29,13 @@ bool X11Desktop::Impl::CaptureArea(const WindowRect& area, Bitmap& into) {
 bool X11Desktop::Impl::CaptureShared(const WindowRect& part, Bitmap& into, Point at) {
   const std::size_t rowBytes = x11::RowBytes(layout, part.Width());
   const std::size_t bytes = rowBytes * static_cast<std::size_t>(part.Height());
-  if (!segment.Reserve(conn, bytes)) {
+  if (!segment.Reserve(link, bytes)) {
     // Memory the server cannot share: plain requests from now on.
     hasSharedMemory = false;
     return false;
   }
   const auto reply = x11::Fetch<xcb_shm_get_image_reply>(
-      conn, xcb_shm_get_image(conn, root, static_cast<std::int16_t>(part.left),
+      link, xcb_shm_get_image(conn, root, static_cast<std::int16_t>(part.left),
                               static_cast<std::int16_t>(part.top),
                               static_cast<std::uint16_t>(part.Width()),
                               static_cast<std::uint16_t>(part.Height()), ~0u,
@@ -47,7 +47,7 @@ bool X11Desktop::Impl::CaptureShared(const WindowRect& part, Bitmap& into, Point
 
 bool X11Desktop::Impl::CaptureGetImage(const WindowRect& part, Bitmap& into, Point at) {
   const auto reply = x11::Fetch<xcb_get_image_reply>(
-      conn, xcb_get_image(conn, XCB_IMAGE_FORMAT_Z_PIXMAP, root, static_cast<std::int16_t>(part.left),
+      link, xcb_get_image(conn, XCB_IMAGE_FORMAT_Z_PIXMAP, root, static_cast<std::int16_t>(part.left),
                           static_cast<std::int16_t>(part.top),
                           static_cast<std::uint16_t>(part.Width()),
                           static_cast<std::uint16_t>(part.Height()), ~0u));

@@ -5,6 +5,7 @@
 #include <xcb/xtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 
@@ -16,6 +17,11 @@ namespace {
 
 // One page, enough to learn whether the server can attach our segments.
 constexpr std::size_t kProbeSegmentBytes = 4096;
+// How long one call waits for the X server's answers in all. A working
+// server answers in microseconds; one that takes this long is frozen or held
+// by another client's grab.
+constexpr auto kAnswerBound = std::chrono::milliseconds(3000);
+constexpr std::string_view kNotAnswering = "the X server did not answer within 3 seconds";
 
 std::string ConnectionProblem(int code) {
   switch (code) {
@@ -104,6 +110,9 @@ std::unique_ptr<X11Desktop> X11Desktop::Connect(const X11Options& options, std::
 
   // Every question goes out before the first answer is awaited.
   xcb_connection_t* c = impl->conn;
+  x11::Link& link = impl->link;
+  link.c = c;
+  link.deadline = std::chrono::steady_clock::now() + kAnswerBound;
   xcb_prefetch_extension_data(c, &xcb_shm_id);
   xcb_prefetch_extension_data(c, &xcb_test_id);
   xcb_intern_atom_cookie_t* ewmhCookies = xcb_ewmh_init_atoms(c, &impl->ewmh);
@@ -119,18 +128,22 @@ std::unique_ptr<X11Desktop> X11Desktop::Connect(const X11Options& options, std::
   if (testPresent) testVersion = xcb_test_get_version(c, XCB_TEST_MAJOR_VERSION, XCB_TEST_MINOR_VERSION);
 
   impl->ewmhAtoms = ewmhCookies && xcb_ewmh_init_atoms_replies(&impl->ewmh, ewmhCookies, nullptr);
-  if (const auto atom = x11::Fetch<xcb_intern_atom_reply>(c, wmStateCookie)) impl->wmStateAtom = atom->atom;
-  impl->hasSharedMemory = shmPresent && x11::Fetch<xcb_shm_query_version_reply>(c, shmVersion) != nullptr;
-  impl->hasXTest = testPresent && x11::Fetch<xcb_test_get_version_reply>(c, testVersion) != nullptr;
-  if (xcb_connection_has_error(c) || !impl->ewmhAtoms || impl->wmStateAtom == XCB_ATOM_NONE) {
+  if (const auto atom = x11::Fetch<xcb_intern_atom_reply>(link, wmStateCookie)) impl->wmStateAtom = atom->atom;
+  impl->hasSharedMemory = shmPresent && x11::Fetch<xcb_shm_query_version_reply>(link, shmVersion) != nullptr;
+  impl->hasXTest = testPresent && x11::Fetch<xcb_test_get_version_reply>(link, testVersion) != nullptr;
+  if (xcb_connection_has_error(c) || link.timedOut || !impl->ewmhAtoms ||
+      impl->wmStateAtom == XCB_ATOM_NONE) {
     return fail("X display \"" + name + "\" stopped answering while Kestrel connected");
   }
   // The extension can be there and still refuse our memory (a server on
   // another host): find out now, once.
   if (impl->hasSharedMemory && impl->useSharedMemory) {
-    impl->hasSharedMemory = impl->segment.Reserve(c, kProbeSegmentBytes);
+    impl->hasSharedMemory = impl->segment.Reserve(link, kProbeSegmentBytes);
   }
   impl->keySymbols = xcb_key_symbols_alloc(c);
+  // The key map arrives with the first look-up: wait for it now, while
+  // connecting, rather than in the middle of a key press.
+  if (impl->keySymbols) std::free(xcb_key_symbols_get_keycode(impl->keySymbols, 0xFFE3));
   return std::unique_ptr<X11Desktop>(new X11Desktop(std::move(impl)));
 }
 
@@ -143,7 +156,11 @@ X11Desktop::~X11Desktop() = default;
 
 X11Desktop::Impl::~Impl() {
   if (!conn) return;
-  if (!lost && !xcb_connection_has_error(conn)) ReleaseHeldInput();
+  if (!lost && !xcb_connection_has_error(conn)) {
+    link.deadline = std::chrono::steady_clock::now() + kAnswerBound;
+    link.timedOut = false;
+    ReleaseHeldInput();
+  }
   segment.Release();
   if (keySymbols) xcb_key_symbols_free(keySymbols);
   if (ewmhAtoms) xcb_ewmh_connection_wipe(&ewmh);
@@ -156,11 +173,14 @@ bool X11Desktop::Impl::Usable() {
   if (lost) return false;
   CheckConnection();
   if (lost) return false;
+  link.deadline = std::chrono::steady_clock::now() + kAnswerBound;
+  link.timedOut = false;
   DrainEvents();
   return true;
 }
 
 void X11Desktop::Impl::CheckConnection() {
+  if (link.timedOut) Report(std::string(kNotAnswering));
   if (lost || !xcb_connection_has_error(conn)) return;
   lost = true;
   Report(std::string(kXConnectionLost));
@@ -192,8 +212,8 @@ bool X11Desktop::Impl::WindowManagerPresent() {
     const auto longs = x11::PropertyLongs(p);
     return longs.empty() ? x11::kNoXWindow : longs[0];
   };
-  const xcb_window_t named = firstLong(x11::FetchProperty(conn, rootCookie));
-  const xcb_window_t knownNames = knownCookie ? firstLong(x11::FetchProperty(conn, *knownCookie)) : 0;
+  const xcb_window_t named = firstLong(x11::FetchProperty(link, rootCookie));
+  const xcb_window_t knownNames = knownCookie ? firstLong(x11::FetchProperty(link, *knownCookie)) : 0;
   if (named == x11::kNoXWindow) {
     wmCheckWindow = x11::kNoXWindow;
     return false;
@@ -201,13 +221,13 @@ bool X11Desktop::Impl::WindowManagerPresent() {
   if (named == known && knownNames == known) return true;
   // EWMH: the child window must carry the same property, naming itself; a
   // stale root property left by a window manager that died fails this.
-  const xcb_window_t self = firstLong(x11::FetchProperty(conn, x11::AskProperty(conn, named, check, XCB_ATOM_WINDOW, 1)));
+  const xcb_window_t self = firstLong(x11::FetchProperty(link, x11::AskProperty(conn, named, check, XCB_ATOM_WINDOW, 1)));
   wmCheckWindow = self == named ? named : x11::kNoXWindow;
   return wmCheckWindow != x11::kNoXWindow;
 }
 
 ScreenSize X11Desktop::Impl::RootSize() {
-  const auto geometry = x11::Fetch<xcb_get_geometry_reply>(conn, xcb_get_geometry(conn, root));
+  const auto geometry = x11::Fetch<xcb_get_geometry_reply>(link, xcb_get_geometry(conn, root));
   if (!geometry) return {};
   return {geometry->width, geometry->height};
 }

@@ -26,9 +26,11 @@ struct X11Desktop::Impl {
   Impl& operator=(const Impl&) = delete;
 
   // --- Connection and failures (x11_desktop.cpp) ---
-  // False once the connection is gone (reported once); drains stray events.
+  // False once the connection is gone (reported once); drains stray events
+  // and gives the call its time to wait for answers.
   bool Usable();
-  // Notices a connection that failed during the last requests.
+  // Notices a connection that failed, or a server that stopped answering,
+  // during the last requests.
   void CheckConnection();
   // Remembers a failure and tells the reporter the first time it is met.
   void Report(const std::string& message);
@@ -80,6 +82,7 @@ struct X11Desktop::Impl {
   ScreenSize RootSize();
 
   xcb_connection_t* conn = nullptr;
+  x11::Link link;  // conn, and how long the current call may wait for answers
   int screenNumber = 0;
   xcb_window_t root = x11::kNoXWindow;
   xcb_ewmh_connection_t ewmh{};

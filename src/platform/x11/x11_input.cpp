@@ -30,16 +30,18 @@ bool X11Desktop::Impl::FakeInput(std::uint8_t type, std::uint8_t detail, std::in
       xcb_test_fake_input_checked(conn, type, detail, XCB_CURRENT_TIME, window, x, y, 0);
   // Waiting for the check also flushes, so the event has been processed when
   // this returns and the next query sees its effect.
-  const x11::Error error(xcb_request_check(conn, cookie));
+  const bool sent = x11::Succeeded(link, cookie);
   CheckConnection();
-  return !error && !lost;
+  return sent && !lost;
 }
 
 bool X11Desktop::Impl::SendButtonEvent(MouseButton button, bool down) {
   // XTEST takes the physical button; the server applies the pointer mapping.
   const bool sent = FakeInput(down ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE,
                               x11::PhysicalButtonNumber(button), 0, 0);
-  if (sent) buttonDown[ButtonIndex(button)] = down;
+  // An event whose answer did not come in time may still take effect: a
+  // press is then taken as made, so it is released at the end.
+  if (sent || link.timedOut) buttonDown[ButtonIndex(button)] = down;
   return sent;
 }
 
@@ -55,7 +57,7 @@ bool X11Desktop::Impl::SendKeyEvent(Key key, bool down) {
     return false;
   }
   const bool sent = FakeInput(down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, codes.get()[0], 0, 0);
-  if (sent) keyDown[KeyIndex(key)] = down;
+  if (sent || link.timedOut) keyDown[KeyIndex(key)] = down;
   return sent;
 }
 
@@ -71,7 +73,7 @@ void X11Desktop::Impl::ReleaseHeldInput() {
 }
 
 std::vector<std::uint8_t> X11Desktop::Impl::PointerMapping() {
-  const auto reply = x11::Fetch<xcb_get_pointer_mapping_reply>(conn, xcb_get_pointer_mapping(conn));
+  const auto reply = x11::Fetch<xcb_get_pointer_mapping_reply>(link, xcb_get_pointer_mapping(conn));
   if (!reply) return {};
   const std::uint8_t* map = xcb_get_pointer_mapping_map(reply.get());
   return {map, map + xcb_get_pointer_mapping_map_length(reply.get())};
@@ -80,7 +82,7 @@ std::vector<std::uint8_t> X11Desktop::Impl::PointerMapping() {
 bool X11Desktop::Impl::ButtonHeld(MouseButton button) {
   const xcb_query_pointer_cookie_t pointer = xcb_query_pointer(conn, root);
   const std::vector<std::uint8_t> mapping = PointerMapping();
-  const auto state = x11::Fetch<xcb_query_pointer_reply>(conn, pointer);
+  const auto state = x11::Fetch<xcb_query_pointer_reply>(link, pointer);
   if (!state) return false;
   // The pointer's state carries logical buttons: a physical button is held
   // when the logical button it is mapped to is.
@@ -88,7 +90,7 @@ bool X11Desktop::Impl::ButtonHeld(MouseButton button) {
 }
 
 std::optional<Point> X11Desktop::Impl::Cursor() {
-  const auto state = x11::Fetch<xcb_query_pointer_reply>(conn, xcb_query_pointer(conn, root));
+  const auto state = x11::Fetch<xcb_query_pointer_reply>(link, xcb_query_pointer(conn, root));
   if (!state) return std::nullopt;
   return Point{state->root_x, state->root_y};
 }

@@ -74,7 +74,7 @@ std::vector<xcb_window_t> X11Desktop::Impl::ClientWindows() {
   const auto stackingCookie =
       AskProperty(conn, root, ewmh._NET_CLIENT_LIST_STACKING, XCB_ATOM_WINDOW);
   const bool managed = WindowManagerPresent();
-  const PropertyReply stacking = FetchProperty(conn, stackingCookie);
+  const PropertyReply stacking = FetchProperty(link, stackingCookie);
   if (managed && x11::PropertyPresent(stacking)) {
     // EWMH: _NET_CLIENT_LIST_STACKING runs from bottom to top.
     const auto windows = x11::PropertyLongs(stacking);
@@ -85,7 +85,7 @@ std::vector<xcb_window_t> X11Desktop::Impl::ClientWindows() {
 
 std::vector<xcb_window_t> X11Desktop::Impl::ClientsFromTree() {
   const std::vector<xcb_window_t> children =
-      ChildrenTopmostFirst(Fetch<xcb_query_tree_reply>(conn, xcb_query_tree(conn, root)));
+      ChildrenTopmostFirst(Fetch<xcb_query_tree_reply>(link, xcb_query_tree(conn, root)));
   std::vector<xcb_get_window_attributes_cookie_t> asked;
   asked.reserve(children.size());
   for (const xcb_window_t child : children) asked.push_back(xcb_get_window_attributes(conn, child));
@@ -93,7 +93,7 @@ std::vector<xcb_window_t> X11Desktop::Impl::ClientsFromTree() {
 
   std::vector<xcb_window_t> list;
   for (std::size_t i = 0; i < children.size(); ++i) {
-    const auto attributes = Fetch<xcb_get_window_attributes_reply>(conn, asked[i]);
+    const auto attributes = Fetch<xcb_get_window_attributes_reply>(link, asked[i]);
     // Pop-up menus and tooltips bypass window management; they are no
     // application's top-level window.
     if (!attributes || attributes->override_redirect ||
@@ -128,7 +128,7 @@ std::vector<X11Desktop::Impl::ClientFound> X11Desktop::Impl::FindClients(
     states.reserve(level.size());
     for (const Node& n : level) states.push_back(AskProperty(conn, n.window, wmStateAtom, wmStateAtom, 2));
     for (std::size_t k = 0; k < level.size(); ++k) {
-      const PropertyReply state = FetchProperty(conn, states[k]);
+      const PropertyReply state = FetchProperty(link, states[k]);
       const std::size_t owner = level[k].owner;
       if (done[owner] || !x11::PropertyPresent(state)) continue;
       const auto longs = x11::PropertyLongs(state);
@@ -147,7 +147,7 @@ std::vector<X11Desktop::Impl::ClientFound> X11Desktop::Impl::FindClients(
     }
     std::vector<Node> next;
     for (std::size_t k = 0; k < parents.size(); ++k) {
-      for (const xcb_window_t child : ChildrenTopmostFirst(Fetch<xcb_query_tree_reply>(conn, trees[k]))) {
+      for (const xcb_window_t child : ChildrenTopmostFirst(Fetch<xcb_query_tree_reply>(link, trees[k]))) {
         next.push_back({child, parents[k].owner});
       }
     }
@@ -159,7 +159,7 @@ std::vector<X11Desktop::Impl::ClientFound> X11Desktop::Impl::FindClients(
 xcb_window_t X11Desktop::Impl::TopAncestor(xcb_window_t window) {
   xcb_window_t current = window;
   for (int depth = 0; depth < kMaxAncestorDepth; ++depth) {
-    const auto tree = Fetch<xcb_query_tree_reply>(conn, xcb_query_tree(conn, current));
+    const auto tree = Fetch<xcb_query_tree_reply>(link, xcb_query_tree(conn, current));
     if (!tree || tree->parent == x11::kNoXWindow) return x11::kNoXWindow;
     if (tree->parent == root) return current;
     current = tree->parent;
@@ -237,18 +237,18 @@ std::vector<std::optional<WindowInfo>> X11Desktop::Impl::DescribeAll(
   infos.reserve(asked.size());
   for (const FactsRequest& r : asked) {
     // Every answer is read, so none is left queued when the window has gone.
-    const auto attributes = Fetch<xcb_get_window_attributes_reply>(conn, r.attributes);
-    const auto geometry = Fetch<xcb_get_geometry_reply>(conn, r.geometry);
-    const auto origin = Fetch<xcb_translate_coordinates_reply>(conn, r.origin);
-    const auto tree = Fetch<xcb_query_tree_reply>(conn, r.tree);
-    const PropertyReply netName = FetchProperty(conn, r.netName);
-    const PropertyReply name = FetchProperty(conn, r.name);
-    const PropertyReply wmClass = FetchProperty(conn, r.wmClass);
-    const PropertyReply extents = FetchProperty(conn, r.extents);
-    const PropertyReply netState = FetchProperty(conn, r.netState);
-    const PropertyReply wmState = FetchProperty(conn, r.wmState);
-    const PropertyReply type = FetchProperty(conn, r.type);
-    const PropertyReply transientFor = FetchProperty(conn, r.transientFor);
+    const auto attributes = Fetch<xcb_get_window_attributes_reply>(link, r.attributes);
+    const auto geometry = Fetch<xcb_get_geometry_reply>(link, r.geometry);
+    const auto origin = Fetch<xcb_translate_coordinates_reply>(link, r.origin);
+    const auto tree = Fetch<xcb_query_tree_reply>(link, r.tree);
+    const PropertyReply netName = FetchProperty(link, r.netName);
+    const PropertyReply name = FetchProperty(link, r.name);
+    const PropertyReply wmClass = FetchProperty(link, r.wmClass);
+    const PropertyReply extents = FetchProperty(link, r.extents);
+    const PropertyReply netState = FetchProperty(link, r.netState);
+    const PropertyReply wmState = FetchProperty(link, r.wmState);
+    const PropertyReply type = FetchProperty(link, r.type);
+    const PropertyReply transientFor = FetchProperty(link, r.transientFor);
     if (!attributes || !geometry || !origin || !tree) {
       infos.emplace_back();
       continue;
@@ -277,7 +277,7 @@ std::vector<std::optional<WindowInfo>> X11Desktop::Impl::DescribeAll(
       // is the root's child the client lies in.
       const xcb_window_t top = TopAncestor(tree->parent);
       if (top != x11::kNoXWindow) {
-        if (const auto g = Fetch<xcb_get_geometry_reply>(conn, xcb_get_geometry(conn, top))) {
+        if (const auto g = Fetch<xcb_get_geometry_reply>(link, xcb_get_geometry(conn, top))) {
           frame = x11::BorderBox{g->x, g->y, g->width, g->height, g->border_width};
         }
       }
@@ -301,7 +301,7 @@ std::vector<std::string> X11Desktop::Impl::Descendants(xcb_window_t window) {
     for (const std::size_t i : level) trees.push_back(xcb_query_tree(conn, nodes[i].window));
     std::vector<std::size_t> next;
     for (std::size_t k = 0; k < level.size(); ++k) {
-      const auto tree = Fetch<xcb_query_tree_reply>(conn, trees[k]);
+      const auto tree = Fetch<xcb_query_tree_reply>(link, trees[k]);
       if (!tree && depth == 0) return {};
       for (const xcb_window_t child : ChildrenTopmostFirst(tree)) {
         if (nodes.size() > kMaxDescendants) break;
@@ -321,8 +321,8 @@ std::vector<std::string> X11Desktop::Impl::Descendants(xcb_window_t window) {
   }
   std::vector<std::string> titles(nodes.size());
   for (std::size_t i = 0; i < nodes.size(); ++i) {
-    const PropertyReply netName = FetchProperty(conn, asked[i].first);
-    const PropertyReply name = FetchProperty(conn, asked[i].second);
+    const PropertyReply netName = FetchProperty(link, asked[i].first);
+    const PropertyReply name = FetchProperty(link, asked[i].second);
     titles[i] = Title(netName, name, ewmh.UTF8_STRING);
   }
 
@@ -342,7 +342,7 @@ std::vector<std::string> X11Desktop::Impl::Descendants(xcb_window_t window) {
 
 WindowId X11Desktop::Impl::WindowAtPoint(Point p) {
   const std::vector<xcb_window_t> children =
-      ChildrenTopmostFirst(Fetch<xcb_query_tree_reply>(conn, xcb_query_tree(conn, root)));
+      ChildrenTopmostFirst(Fetch<xcb_query_tree_reply>(link, xcb_query_tree(conn, root)));
   std::vector<std::pair<xcb_get_window_attributes_cookie_t, xcb_get_geometry_cookie_t>> asked;
   asked.reserve(children.size());
   for (const xcb_window_t child : children) {
@@ -350,8 +350,8 @@ WindowId X11Desktop::Impl::WindowAtPoint(Point p) {
   }
   xcb_window_t hit = x11::kNoXWindow;
   for (std::size_t i = 0; i < children.size(); ++i) {
-    const auto attributes = Fetch<xcb_get_window_attributes_reply>(conn, asked[i].first);
-    const auto geometry = Fetch<xcb_get_geometry_reply>(conn, asked[i].second);
+    const auto attributes = Fetch<xcb_get_window_attributes_reply>(link, asked[i].first);
+    const auto geometry = Fetch<xcb_get_geometry_reply>(link, asked[i].second);
     if (hit != x11::kNoXWindow || !attributes || !geometry) continue;
     // What the user sees there: input-only windows show nothing.
     if (attributes->map_state != XCB_MAP_STATE_VIEWABLE ||
@@ -368,14 +368,14 @@ WindowId X11Desktop::Impl::WindowAtPoint(Point p) {
 
 std::optional<xcb_window_t> X11Desktop::Impl::ActiveWindowProperty() {
   const PropertyReply active =
-      FetchProperty(conn, AskProperty(conn, root, ewmh._NET_ACTIVE_WINDOW, XCB_ATOM_WINDOW, 1));
+      FetchProperty(link, AskProperty(conn, root, ewmh._NET_ACTIVE_WINDOW, XCB_ATOM_WINDOW, 1));
   const auto value = x11::PropertyLongs(active);
   if (value.empty()) return std::nullopt;
   return value[0];
 }
 
 bool X11Desktop::Impl::IsAlive(xcb_window_t window) {
-  return Fetch<xcb_get_window_attributes_reply>(conn, xcb_get_window_attributes(conn, window)) != nullptr;
+  return Fetch<xcb_get_window_attributes_reply>(link, xcb_get_window_attributes(conn, window)) != nullptr;
 }
 
 WindowId X11Desktop::Impl::ForegroundWindow() {
@@ -386,7 +386,7 @@ WindowId X11Desktop::Impl::ForegroundWindow() {
       if (IsAlive(*active)) return *active;
     }
   }
-  const auto focus = Fetch<xcb_get_input_focus_reply>(conn, xcb_get_input_focus(conn));
+  const auto focus = Fetch<xcb_get_input_focus_reply>(link, xcb_get_input_focus(conn));
   if (!focus || focus->focus == x11::kNoXWindow || focus->focus == root) return kNoWindow;
   if (focus->focus == XCB_INPUT_FOCUS_POINTER_ROOT) {
     // Keys go to the window under the pointer.
@@ -400,7 +400,7 @@ WindowId X11Desktop::Impl::ForegroundWindow() {
 
 bool X11Desktop::Impl::Activate(xcb_window_t window) {
   const auto attributes =
-      Fetch<xcb_get_window_attributes_reply>(conn, xcb_get_window_attributes(conn, window));
+      Fetch<xcb_get_window_attributes_reply>(link, xcb_get_window_attributes(conn, window));
   if (!attributes) return false;
 
   if (WindowManagerPresent()) {
@@ -415,7 +415,7 @@ bool X11Desktop::Impl::Activate(xcb_window_t window) {
     // property follows when the focus has moved.
     WindowManagerRoundTrip();
     const auto deadline = std::chrono::steady_clock::now() + kActivationWait;
-    while (!xcb_connection_has_error(conn)) {
+    while (!xcb_connection_has_error(conn) && !link.timedOut) {
       if (ActiveWindowProperty() == window) return true;
       if (std::chrono::steady_clock::now() >= deadline) break;
       std::this_thread::sleep_for(kActivationPoll);
@@ -432,26 +432,27 @@ bool X11Desktop::Impl::Activate(xcb_window_t window) {
       xcb_configure_window_checked(conn, top, XCB_CONFIG_WINDOW_STACK_MODE, &above);
   const xcb_void_cookie_t focus =
       xcb_set_input_focus_checked(conn, XCB_INPUT_FOCUS_PARENT, window, XCB_CURRENT_TIME);
-  const x11::Error raiseError(xcb_request_check(conn, raise));
-  const x11::Error focusError(xcb_request_check(conn, focus));
-  return !raiseError && !focusError && !xcb_connection_has_error(conn);
+  const bool raised = x11::Succeeded(link, raise);
+  const bool focused = x11::Succeeded(link, focus);
+  return raised && focused && !xcb_connection_has_error(conn);
 }
 
 bool X11Desktop::Impl::WindowManagerRoundTrip() {
   if (roundTripManager != wmCheckWindow) {
     // EWMH: _NET_SUPPORTED lists what the window manager understands.
     const PropertyReply supported =
-        FetchProperty(conn, AskProperty(conn, root, ewmh._NET_SUPPORTED, XCB_ATOM_ATOM));
+        FetchProperty(link, AskProperty(conn, root, ewmh._NET_SUPPORTED, XCB_ATOM_ATOM));
     roundTripSupported = HasAtom(supported, ewmh._NET_REQUEST_FRAME_EXTENTS);
     roundTripManager = wmCheckWindow;
   }
   if (!roundTripSupported) return false;
   if (roundTripWindow == x11::kNoXWindow) {
     const xcb_window_t w = xcb_generate_id(conn);
-    const x11::Error error(xcb_request_check(
-        conn, xcb_create_window_checked(conn, 0, w, root, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
-                                        XCB_COPY_FROM_PARENT, 0, nullptr)));
-    if (error) return false;
+    if (!x11::Succeeded(link, xcb_create_window_checked(conn, 0, w, root, -1, -1, 1, 1, 0,
+                                                        XCB_WINDOW_CLASS_INPUT_ONLY,
+                                                        XCB_COPY_FROM_PARENT, 0, nullptr))) {
+      return false;
+    }
     roundTripWindow = w;
   }
   xcb_delete_property(conn, roundTripWindow, ewmh._NET_FRAME_EXTENTS);
@@ -461,9 +462,9 @@ bool X11Desktop::Impl::WindowManagerRoundTrip() {
   xcb_ewmh_request_frame_extents(&ewmh, screenNumber, roundTripWindow);
   xcb_flush(conn);
   const auto deadline = std::chrono::steady_clock::now() + kRoundTripWait;
-  while (!xcb_connection_has_error(conn)) {
+  while (!xcb_connection_has_error(conn) && !link.timedOut) {
     const PropertyReply extents = FetchProperty(
-        conn, AskProperty(conn, roundTripWindow, ewmh._NET_FRAME_EXTENTS, XCB_ATOM_CARDINAL, 4));
+        link, AskProperty(conn, roundTripWindow, ewmh._NET_FRAME_EXTENTS, XCB_ATOM_CARDINAL, 4));
     if (x11::PropertyPresent(extents)) return true;
     if (std::chrono::steady_clock::now() >= deadline) break;
     std::this_thread::sleep_for(kActivationPoll);
@@ -484,8 +485,8 @@ std::vector<WindowId> X11Desktop::Impl::OwnWindowList() {
   const auto self = static_cast<std::uint32_t>(getpid());
   std::vector<WindowId> own;
   for (std::size_t i = 0; i < clients.size(); ++i) {
-    const PropertyReply pid = FetchProperty(conn, asked[i].first);
-    const PropertyReply machine = FetchProperty(conn, asked[i].second);
+    const PropertyReply pid = FetchProperty(link, asked[i].first);
+    const PropertyReply machine = FetchProperty(link, asked[i].second);
     const auto value = x11::PropertyLongs(pid);
     // EWMH: a process id means something only on the machine it names.
     const std::string machineName = TrimmedText(x11::PropertyBytes(machine));

@@ -4,6 +4,7 @@
 
 #include <xcb/xcb.h>
 
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <memory>
@@ -22,14 +23,34 @@ template <typename T>
 using Reply = std::unique_ptr<T, FreeDeleter>;
 using Error = Reply<xcb_generic_error_t>;
 
-// Waits for the reply to a request. Null when the request failed or the
-// connection is gone; the X error is dropped, since for a query about a
-// window it only says the window has gone.
+// A connection and the moment by which the server must have answered: a
+// server that is frozen (or held by another client's server grab) costs a
+// call that long at most, never a hang.
+struct Link {
+  xcb_connection_t* c = nullptr;
+  std::chrono::steady_clock::time_point deadline = std::chrono::steady_clock::time_point::max();
+  bool timedOut = false;  // a wait ran into the deadline; later waits of the call give up at once
+};
+
+// Waits until the link's deadline for the answer to request `sequence`.
+// True with the reply in `*reply`; false when the request failed (the X error
+// is dropped: for a query about a window it only says the window has gone),
+// the connection is gone, or the deadline passed (the answer is then
+// discarded when it comes).
+bool WaitForReply(Link& link, unsigned int sequence, void** reply);
+
+// Waits for the reply to a request; null when WaitForReply says false.
 template <auto ReplyFn, typename Cookie>
-auto Fetch(xcb_connection_t* c, Cookie cookie) {
-  using T = std::remove_pointer_t<decltype(ReplyFn(c, cookie, nullptr))>;
-  return Reply<T>(ReplyFn(c, cookie, nullptr));
+auto Fetch(Link& link, Cookie cookie) {
+  using T = std::remove_pointer_t<decltype(ReplyFn(link.c, cookie, nullptr))>;
+  void* reply = nullptr;
+  if (!WaitForReply(link, cookie.sequence, &reply)) return Reply<T>();
+  return Reply<T>(static_cast<T*>(reply));
 }
+
+// Whether a _checked request without a reply succeeded, known within the
+// link's deadline; false when it failed or no answer came in time.
+bool Succeeded(Link& link, xcb_void_cookie_t cookie);
 
 // Longest property value read, in 32-bit units (titles longer than 16 KiB
 // are cut; lists of windows longer than 4096 too).
@@ -44,8 +65,8 @@ inline xcb_get_property_cookie_t AskProperty(xcb_connection_t* c, xcb_window_t w
 
 using PropertyReply = Reply<xcb_get_property_reply_t>;
 
-inline PropertyReply FetchProperty(xcb_connection_t* c, xcb_get_property_cookie_t cookie) {
-  return Fetch<xcb_get_property_reply>(c, cookie);
+inline PropertyReply FetchProperty(Link& link, xcb_get_property_cookie_t cookie) {
+  return Fetch<xcb_get_property_reply>(link, cookie);
 }
 
 // The value's bytes; empty when the property is missing.

@@ -333,6 +333,12 @@ bool XServer::StartOpenbox() {
   return true;
 }
 
+void XServer::FreezeServer(bool frozen) { xvfb_.Signal(frozen ? SIGSTOP : SIGCONT); }
+
+void Process::Signal(int signal) {
+  if (pid_ > 0) ::kill(pid_, signal);
+}
+
 void XServer::KillServer() {
   xvfb_.Kill();
 }

@@ -33,6 +33,7 @@ class Process {
 
   bool Running();
   pid_t Pid() const { return pid_; }
+  void Signal(int signal);
   // SIGTERM, then SIGKILL after kProcessStopBound; reaps the process.
   void Stop();
   // SIGKILL now; reaps the process.
@@ -70,6 +71,8 @@ class XServer {
 
   // Kills the X server at once, as a crash would.
   void KillServer();
+  // Stops (SIGSTOP) or resumes the X server: a server that no longer answers.
+  void FreezeServer(bool frozen);
 
  private:
   bool StartXvfb(const Options& options);
