@@ -14,10 +14,25 @@
 
 #include "platform/x11/pixel_layout.h"
 #include "platform/x11/shm_segment.h"
+#include "platform/x11/window_geometry.h"
 #include "platform/x11/x11_desktop.h"
 #include "platform/x11/xcb_reply.h"
 
 namespace kestrel {
+namespace x11 {
+
+// Everything asked about one window, sent before any answer is read.
+struct FactsRequest {
+  xcb_window_t window = kNoXWindow;
+  xcb_get_window_attributes_cookie_t attributes{};
+  xcb_get_geometry_cookie_t geometry{};
+  xcb_translate_coordinates_cookie_t origin{};
+  xcb_query_tree_cookie_t tree{};
+  xcb_get_property_cookie_t netName{}, name{}, wmClass{}, extents{}, netState{}, wmState{}, type{},
+      transientFor{};
+};
+
+}  // namespace x11
 
 struct X11Desktop::Impl {
   Impl() = default;
@@ -53,7 +68,14 @@ struct X11Desktop::Impl {
   std::vector<ClientFound> FindClients(std::span<const xcb_window_t> windows);
   // The root's child that holds `window`; x11::kNoXWindow when it is gone.
   xcb_window_t TopAncestor(xcb_window_t window);
+  // --- What a window is (x11_window_facts.cpp) ---
+  // Facts of many windows, asked all at once; nullopt for a window that has gone.
   std::vector<std::optional<WindowInfo>> DescribeAll(std::span<const xcb_window_t> windows);
+  x11::FactsRequest AskFacts(xcb_window_t window);
+  std::optional<WindowInfo> ReadFacts(const x11::FactsRequest& request);
+  std::optional<x11::BorderBox> FrameHolding(xcb_window_t parent);
+  std::string TitleOf(const x11::PropertyReply& netName, const x11::PropertyReply& name) const;
+  WindowType TypeOf(const x11::PropertyReply& types, bool transient) const;
   std::optional<xcb_window_t> ActiveWindowProperty();
   bool IsAlive(xcb_window_t window);
   WindowId WindowAtPoint(Point screen);

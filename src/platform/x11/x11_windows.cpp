@@ -34,17 +34,6 @@ constexpr auto kActivationPoll = std::chrono::milliseconds(1);
 constexpr auto kRoundTripWait = std::chrono::milliseconds(500);
 constexpr std::size_t kMaxHostName = 256;
 
-// Everything asked about one window, sent before any answer is read.
-struct FactsRequest {
-  xcb_window_t window = x11::kNoXWindow;
-  xcb_get_window_attributes_cookie_t attributes{};
-  xcb_get_geometry_cookie_t geometry{};
-  xcb_translate_coordinates_cookie_t origin{};
-  xcb_query_tree_cookie_t tree{};
-  xcb_get_property_cookie_t netName{}, name{}, wmClass{}, extents{}, netState{}, wmState{}, type{},
-      transientFor{};
-};
-
 std::vector<xcb_window_t> ChildrenTopmostFirst(const x11::Reply<xcb_query_tree_reply_t>& tree) {
   if (!tree) return {};
   const xcb_window_t* children = xcb_query_tree_children(tree.get());
@@ -167,127 +156,6 @@ xcb_window_t X11Desktop::Impl::TopAncestor(xcb_window_t window) {
   return x11::kNoXWindow;
 }
 
-// --- What a window is ---
-
-namespace {
-
-std::string Title(const PropertyReply& netName, const PropertyReply& name, xcb_atom_t utf8) {
-  if (netName && netName->type == utf8) {
-    std::string title = TrimmedText(x11::PropertyBytes(netName));
-    if (!title.empty()) return title;
-  }
-  if (!name) return {};
-  const std::string text = TrimmedText(x11::PropertyBytes(name));
-  // STRING is Latin-1, and so is COMPOUND_TEXT until its first escape.
-  return name->type == utf8 ? text : x11::Latin1ToUtf8(text);
-}
-
-}  // namespace
-
-std::vector<std::optional<WindowInfo>> X11Desktop::Impl::DescribeAll(
-    std::span<const xcb_window_t> windows) {
-  std::vector<FactsRequest> asked;
-  asked.reserve(windows.size());
-  for (const xcb_window_t w : windows) {
-    FactsRequest r;
-    r.window = w;
-    r.attributes = xcb_get_window_attributes(conn, w);
-    r.geometry = xcb_get_geometry(conn, w);
-    r.origin = xcb_translate_coordinates(conn, w, root, 0, 0);
-    r.tree = xcb_query_tree(conn, w);
-    r.netName = AskProperty(conn, w, ewmh._NET_WM_NAME, ewmh.UTF8_STRING);
-    r.name = AskProperty(conn, w, XCB_ATOM_WM_NAME);
-    r.wmClass = AskProperty(conn, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
-    r.extents = AskProperty(conn, w, ewmh._NET_FRAME_EXTENTS, XCB_ATOM_CARDINAL, 4);
-    r.netState = AskProperty(conn, w, ewmh._NET_WM_STATE, XCB_ATOM_ATOM);
-    r.wmState = AskProperty(conn, w, wmStateAtom, wmStateAtom, 2);
-    r.type = AskProperty(conn, w, ewmh._NET_WM_WINDOW_TYPE, XCB_ATOM_ATOM);
-    r.transientFor = AskProperty(conn, w, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 1);
-    asked.push_back(r);
-  }
-
-  const std::pair<xcb_atom_t, WindowType> kTypes[] = {
-      {ewmh._NET_WM_WINDOW_TYPE_NORMAL, WindowType::kNormal},
-      {ewmh._NET_WM_WINDOW_TYPE_DIALOG, WindowType::kDialog},
-      {ewmh._NET_WM_WINDOW_TYPE_UTILITY, WindowType::kUtility},
-      {ewmh._NET_WM_WINDOW_TYPE_DOCK, WindowType::kDock},
-      {ewmh._NET_WM_WINDOW_TYPE_DESKTOP, WindowType::kDesktop},
-      {ewmh._NET_WM_WINDOW_TYPE_TOOLBAR, WindowType::kToolbar},
-      {ewmh._NET_WM_WINDOW_TYPE_MENU, WindowType::kMenu},
-      {ewmh._NET_WM_WINDOW_TYPE_DROPDOWN_MENU, WindowType::kMenu},
-      {ewmh._NET_WM_WINDOW_TYPE_POPUP_MENU, WindowType::kMenu},
-      {ewmh._NET_WM_WINDOW_TYPE_COMBO, WindowType::kMenu},
-      {ewmh._NET_WM_WINDOW_TYPE_SPLASH, WindowType::kSplash},
-      {ewmh._NET_WM_WINDOW_TYPE_NOTIFICATION, WindowType::kNotification},
-      {ewmh._NET_WM_WINDOW_TYPE_TOOLTIP, WindowType::kTooltip},
-      {ewmh._NET_WM_WINDOW_TYPE_DND, WindowType::kTooltip},
-  };
-  const auto typeOf = [&](const PropertyReply& types, bool transient) {
-    // EWMH: the list is in order of preference; the first known type wins.
-    for (const std::uint32_t atom : x11::PropertyLongs(types)) {
-      for (const auto& [known, type] : kTypes) {
-        if (atom == known) return type;
-      }
-    }
-    // EWMH: without a type, a transient window is a dialog.
-    return transient ? WindowType::kDialog : WindowType::kNormal;
-  };
-
-  std::vector<std::optional<WindowInfo>> infos;
-  infos.reserve(asked.size());
-  for (const FactsRequest& r : asked) {
-    // Every answer is read, so none is left queued when the window has gone.
-    const auto attributes = Fetch<xcb_get_window_attributes_reply>(link, r.attributes);
-    const auto geometry = Fetch<xcb_get_geometry_reply>(link, r.geometry);
-    const auto origin = Fetch<xcb_translate_coordinates_reply>(link, r.origin);
-    const auto tree = Fetch<xcb_query_tree_reply>(link, r.tree);
-    const PropertyReply netName = FetchProperty(link, r.netName);
-    const PropertyReply name = FetchProperty(link, r.name);
-    const PropertyReply wmClass = FetchProperty(link, r.wmClass);
-    const PropertyReply extents = FetchProperty(link, r.extents);
-    const PropertyReply netState = FetchProperty(link, r.netState);
-    const PropertyReply wmState = FetchProperty(link, r.wmState);
-    const PropertyReply type = FetchProperty(link, r.type);
-    const PropertyReply transientFor = FetchProperty(link, r.transientFor);
-    if (!attributes || !geometry || !origin || !tree) {
-      infos.emplace_back();
-      continue;
-    }
-
-    WindowInfo info;
-    info.id = r.window;
-    info.title = Title(netName, name, ewmh.UTF8_STRING);
-    info.className = x11::ClassPart(x11::PropertyBytes(wmClass));
-    info.visible = attributes->map_state == XCB_MAP_STATE_VIEWABLE;
-    const auto state = x11::PropertyLongs(wmState);
-    info.minimised = HasAtom(netState, ewmh._NET_WM_STATE_HIDDEN) ||
-                     (!state.empty() && state[0] == XCB_ICCCM_WM_STATE_ICONIC);
-    info.type = typeOf(type, !x11::PropertyLongs(transientFor).empty());
-
-    const x11::BorderBox client{origin->dst_x, origin->dst_y, geometry->width, geometry->height,
-                                geometry->border_width};
-    std::optional<x11::FrameExtents> frameExtents;
-    if (const auto e = x11::PropertyLongs(extents); e.size() >= 4) {
-      frameExtents = x11::FrameExtents{static_cast<std::int32_t>(e[0]), static_cast<std::int32_t>(e[1]),
-                                       static_cast<std::int32_t>(e[2]), static_cast<std::int32_t>(e[3])};
-    }
-    std::optional<x11::BorderBox> frame;
-    if (!frameExtents && tree->parent != root && tree->parent != x11::kNoXWindow) {
-      // A reparenting window manager that publishes no extents: the frame
-      // is the root's child the client lies in.
-      const xcb_window_t top = TopAncestor(tree->parent);
-      if (top != x11::kNoXWindow) {
-        if (const auto g = Fetch<xcb_get_geometry_reply>(link, xcb_get_geometry(conn, top))) {
-          frame = x11::BorderBox{g->x, g->y, g->width, g->height, g->border_width};
-        }
-      }
-    }
-    info.outer = x11::OuterRect(client, frameExtents, frame);
-    infos.emplace_back(std::move(info));
-  }
-  return infos;
-}
-
 std::vector<std::string> X11Desktop::Impl::Descendants(xcb_window_t window) {
   struct Node {
     xcb_window_t window;
@@ -323,7 +191,7 @@ std::vector<std::string> X11Desktop::Impl::Descendants(xcb_window_t window) {
   for (std::size_t i = 0; i < nodes.size(); ++i) {
     const PropertyReply netName = FetchProperty(link, asked[i].first);
     const PropertyReply name = FetchProperty(link, asked[i].second);
-    titles[i] = Title(netName, name, ewmh.UTF8_STRING);
+    titles[i] = TitleOf(netName, name);
   }
 
   // Depth first, each window before its children, children topmost first.

@@ -1,0 +1,149 @@
+// What a window is: its title, class, state, type and outer rectangle, asked
+// for many windows at once and read afterwards.
+#include <xcb/xcb_icccm.h>
+
+#include "platform/x11/text_properties.h"
+#include "platform/x11/window_geometry.h"
+#include "platform/x11/x11_desktop_impl.h"
+
+namespace kestrel {
+namespace {
+
+using x11::AskProperty;
+using x11::Fetch;
+using x11::FetchProperty;
+using x11::PropertyReply;
+
+std::string TrimmedText(std::string_view bytes) {
+  // Some clients count a terminating NUL into the property.
+  while (!bytes.empty() && bytes.back() == '\0') bytes.remove_suffix(1);
+  return std::string(bytes);
+}
+
+bool HasAtom(const PropertyReply& list, xcb_atom_t atom) {
+  for (const std::uint32_t a : x11::PropertyLongs(list)) {
+    if (a == atom) return true;
+  }
+  return false;
+}
+
+}  // namespace
+
+std::string X11Desktop::Impl::TitleOf(const PropertyReply& netName, const PropertyReply& name) const {
+  if (netName && netName->type == ewmh.UTF8_STRING) {
+    std::string title = TrimmedText(x11::PropertyBytes(netName));
+    if (!title.empty()) return title;
+  }
+  if (!name) return {};
+  const std::string text = TrimmedText(x11::PropertyBytes(name));
+  // STRING is Latin-1, and so is COMPOUND_TEXT until its first escape.
+  return name->type == ewmh.UTF8_STRING ? text : x11::Latin1ToUtf8(text);
+}
+
+WindowType X11Desktop::Impl::TypeOf(const PropertyReply& types, bool transient) const {
+  const std::pair<xcb_atom_t, WindowType> known[] = {
+      {ewmh._NET_WM_WINDOW_TYPE_NORMAL, WindowType::kNormal},
+      {ewmh._NET_WM_WINDOW_TYPE_DIALOG, WindowType::kDialog},
+      {ewmh._NET_WM_WINDOW_TYPE_UTILITY, WindowType::kUtility},
+      {ewmh._NET_WM_WINDOW_TYPE_DOCK, WindowType::kDock},
+      {ewmh._NET_WM_WINDOW_TYPE_DESKTOP, WindowType::kDesktop},
+      {ewmh._NET_WM_WINDOW_TYPE_TOOLBAR, WindowType::kToolbar},
+      {ewmh._NET_WM_WINDOW_TYPE_MENU, WindowType::kMenu},
+      {ewmh._NET_WM_WINDOW_TYPE_DROPDOWN_MENU, WindowType::kMenu},
+      {ewmh._NET_WM_WINDOW_TYPE_POPUP_MENU, WindowType::kMenu},
+      {ewmh._NET_WM_WINDOW_TYPE_COMBO, WindowType::kMenu},
+      {ewmh._NET_WM_WINDOW_TYPE_SPLASH, WindowType::kSplash},
+      {ewmh._NET_WM_WINDOW_TYPE_NOTIFICATION, WindowType::kNotification},
+      {ewmh._NET_WM_WINDOW_TYPE_TOOLTIP, WindowType::kTooltip},
+      {ewmh._NET_WM_WINDOW_TYPE_DND, WindowType::kTooltip},
+  };
+  // EWMH: the list is in order of preference; the first known type wins.
+  for (const std::uint32_t atom : x11::PropertyLongs(types)) {
+    for (const auto& [a, type] : known) {
+      if (atom == a) return type;
+    }
+  }
+  // EWMH: without a type, a transient window is a dialog.
+  return transient ? WindowType::kDialog : WindowType::kNormal;
+}
+
+x11::FactsRequest X11Desktop::Impl::AskFacts(xcb_window_t w) {
+  x11::FactsRequest r;
+  r.window = w;
+  r.attributes = xcb_get_window_attributes(conn, w);
+  r.geometry = xcb_get_geometry(conn, w);
+  r.origin = xcb_translate_coordinates(conn, w, root, 0, 0);
+  r.tree = xcb_query_tree(conn, w);
+  r.netName = AskProperty(conn, w, ewmh._NET_WM_NAME, ewmh.UTF8_STRING);
+  r.name = AskProperty(conn, w, XCB_ATOM_WM_NAME);
+  r.wmClass = AskProperty(conn, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
+  r.extents = AskProperty(conn, w, ewmh._NET_FRAME_EXTENTS, XCB_ATOM_CARDINAL, 4);
+  r.netState = AskProperty(conn, w, ewmh._NET_WM_STATE, XCB_ATOM_ATOM);
+  r.wmState = AskProperty(conn, w, wmStateAtom, wmStateAtom, 2);
+  r.type = AskProperty(conn, w, ewmh._NET_WM_WINDOW_TYPE, XCB_ATOM_ATOM);
+  r.transientFor = AskProperty(conn, w, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 1);
+  return r;
+}
+
+std::optional<x11::BorderBox> X11Desktop::Impl::FrameHolding(xcb_window_t parent) {
+  // A reparenting window manager that publishes no extents: the frame is
+  // the root's child the client lies in.
+  if (parent == root || parent == x11::kNoXWindow) return std::nullopt;
+  const xcb_window_t top = TopAncestor(parent);
+  if (top == x11::kNoXWindow) return std::nullopt;
+  const auto g = Fetch<xcb_get_geometry_reply>(link, xcb_get_geometry(conn, top));
+  if (!g) return std::nullopt;
+  return x11::BorderBox{g->x, g->y, g->width, g->height, g->border_width};
+}
+
+std::optional<WindowInfo> X11Desktop::Impl::ReadFacts(const x11::FactsRequest& r) {
+  // Every answer is read, so none is left queued when the window has gone.
+  const auto attributes = Fetch<xcb_get_window_attributes_reply>(link, r.attributes);
+  const auto geometry = Fetch<xcb_get_geometry_reply>(link, r.geometry);
+  const auto origin = Fetch<xcb_translate_coordinates_reply>(link, r.origin);
+  const auto tree = Fetch<xcb_query_tree_reply>(link, r.tree);
+  const PropertyReply netName = FetchProperty(link, r.netName);
+  const PropertyReply name = FetchProperty(link, r.name);
+  const PropertyReply wmClass = FetchProperty(link, r.wmClass);
+  const PropertyReply extents = FetchProperty(link, r.extents);
+  const PropertyReply netState = FetchProperty(link, r.netState);
+  const PropertyReply wmState = FetchProperty(link, r.wmState);
+  const PropertyReply type = FetchProperty(link, r.type);
+  const PropertyReply transientFor = FetchProperty(link, r.transientFor);
+  if (!attributes || !geometry || !origin || !tree) return std::nullopt;
+
+  WindowInfo info;
+  info.id = r.window;
+  info.title = TitleOf(netName, name);
+  info.className = x11::ClassPart(x11::PropertyBytes(wmClass));
+  info.visible = attributes->map_state == XCB_MAP_STATE_VIEWABLE;
+  const auto state = x11::PropertyLongs(wmState);
+  info.minimised = HasAtom(netState, ewmh._NET_WM_STATE_HIDDEN) ||
+                   (!state.empty() && state[0] == XCB_ICCCM_WM_STATE_ICONIC);
+  info.type = TypeOf(type, !x11::PropertyLongs(transientFor).empty());
+
+  const x11::BorderBox client{origin->dst_x, origin->dst_y, geometry->width, geometry->height,
+                              geometry->border_width};
+  std::optional<x11::FrameExtents> frameExtents;
+  if (const auto e = x11::PropertyLongs(extents); e.size() >= 4) {
+    frameExtents = x11::FrameExtents{static_cast<std::int32_t>(e[0]), static_cast<std::int32_t>(e[1]),
+                                     static_cast<std::int32_t>(e[2]), static_cast<std::int32_t>(e[3])};
+  }
+  const std::optional<x11::BorderBox> frame =
+      frameExtents ? std::nullopt : FrameHolding(tree->parent);
+  info.outer = x11::OuterRect(client, frameExtents, frame);
+  return info;
+}
+
+std::vector<std::optional<WindowInfo>> X11Desktop::Impl::DescribeAll(
+    std::span<const xcb_window_t> windows) {
+  std::vector<x11::FactsRequest> asked;
+  asked.reserve(windows.size());
+  for (const xcb_window_t w : windows) asked.push_back(AskFacts(w));
+  std::vector<std::optional<WindowInfo>> infos;
+  infos.reserve(asked.size());
+  for (const x11::FactsRequest& r : asked) infos.push_back(ReadFacts(r));
+  return infos;
+}
+
+}  // namespace kestrel
