@@ -1,13 +1,35 @@
 #pragma once
 
 #include <cstdint>
+#include <vector>
 
 namespace kestrel {
 
-// Which of 16 pixels in a row, starting at `first`, lie within `tolerance`
-// (0..255) of `colour` (0x00BBGGRR) in every channel: bit k for pixel k.
-// The 16 pixels must all be readable.
-std::uint32_t AnchorMask16(const std::uint8_t* first, std::int32_t bytesPerPixel,
-                           std::uint32_t colour, std::int32_t tolerance);
+// The template search's prefilter: tells, for a row of candidates at once,
+// which ones have both anchor pixels (the reference's first pixel and the
+// pixel most unlike it) within the tolerance in every channel. Only those
+// need the full comparison.
+class AnchorFilter {
+ public:
+  // Colours in the 0x00BBGGRR form; tolerance 0..255; 3 or 4 bytes per pixel.
+  AnchorFilter(std::uint32_t firstColour, std::uint32_t anchorColour, std::int32_t tolerance,
+               std::int32_t bytesPerPixel);
+
+  // Candidate x of a row has its first pixel at firstRow + x * bytesPerPixel
+  // and its anchor pixel at anchorRow + x * bytesPerPixel. Sets bit x of
+  // `passed` (64 candidates per word) for every candidate 0..count-1 that
+  // passes, clears the others.
+  void FilterRow(const std::uint8_t* firstRow, const std::uint8_t* anchorRow, std::int32_t count,
+                 std::vector<std::uint64_t>& passed) const;
+
+ private:
+  // Per byte of 16 pixels' worth (48 bytes at 3 bytes per pixel, 64 at 4):
+  // the lowest and highest value that passes.
+  alignas(16) std::uint8_t firstLow_[64];
+  alignas(16) std::uint8_t firstHigh_[64];
+  alignas(16) std::uint8_t anchorLow_[64];
+  alignas(16) std::uint8_t anchorHigh_[64];
+  std::int32_t bytesPerPixel_;
+};
 
 }  // namespace kestrel

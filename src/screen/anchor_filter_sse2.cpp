@@ -1,4 +1,5 @@
-// The anchor prefilter with SSE2, part of the x86-64 baseline.
+// The anchor prefilter with SSE2, part of the x86-64 baseline: 16 candidates
+// per step.
 #include <emmintrin.h>
 
 #include <bit>
@@ -8,77 +9,79 @@
 namespace kestrel {
 namespace {
 
-// Per byte: 0xFF where |pixel - colour| <= tolerance.
-inline __m128i BytesWithin(__m128i pixels, __m128i colour, __m128i tolerance) {
-  const __m128i diff = _mm_or_si128(_mm_subs_epu8(pixels, colour), _mm_subs_epu8(colour, pixels));
-  return _mm_cmpeq_epi8(_mm_subs_epu8(diff, tolerance), _mm_setzero_si128());
+inline __m128i Load(const std::uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline __m128i LoadAligned(const std::uint8_t* p) {
+  return _mm_load_si128(reinterpret_cast<const __m128i*>(p));
 }
 
-std::uint32_t Mask32Bit(const std::uint8_t* first, std::uint8_t b, std::uint8_t g, std::uint8_t r,
-                        std::uint8_t t) {
-  const __m128i colour = _mm_setr_epi8(static_cast<char>(b), static_cast<char>(g),
-                                       static_cast<char>(r), 0, static_cast<char>(b),
-                                       static_cast<char>(g), static_cast<char>(r), 0,
-                                       static_cast<char>(b), static_cast<char>(g),
-                                       static_cast<char>(r), 0, static_cast<char>(b),
-                                       static_cast<char>(g), static_cast<char>(r), 0);
-  // The fourth byte of a pixel is padding: any value agrees.
-  const __m128i tolerance = _mm_setr_epi8(static_cast<char>(t), static_cast<char>(t),
-                                          static_cast<char>(t), -1, static_cast<char>(t),
-                                          static_cast<char>(t), static_cast<char>(t), -1,
-                                          static_cast<char>(t), static_cast<char>(t),
-                                          static_cast<char>(t), -1, static_cast<char>(t),
-                                          static_cast<char>(t), static_cast<char>(t), -1);
-  const __m128i all = _mm_set1_epi32(-1);
-  __m128i lanes[4];
-  for (int i = 0; i < 4; ++i) {
-    const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first + 16 * i));
-    lanes[i] = _mm_cmpeq_epi32(BytesWithin(pixels, colour, tolerance), all);
-  }
-  const __m128i low = _mm_packs_epi32(lanes[0], lanes[1]);
-  const __m128i high = _mm_packs_epi32(lanes[2], lanes[3]);
-  return static_cast<std::uint32_t>(_mm_movemask_epi8(_mm_packs_epi16(low, high)));
+// Non-zero bytes where a byte lies outside [low, high].
+inline __m128i Outside(__m128i bytes, __m128i low, __m128i high) {
+  return _mm_or_si128(_mm_subs_epu8(bytes, high), _mm_subs_epu8(low, bytes));
 }
 
-std::uint32_t Mask24Bit(const std::uint8_t* first, std::uint8_t b, std::uint8_t g, std::uint8_t r,
-                        std::uint8_t t) {
-  // 16 pixels of three bytes fill three registers; the channel order repeats
-  // every three registers' worth of bytes.
-  alignas(16) std::uint8_t pattern[48];
-  for (int i = 0; i < 48; i += 3) {
-    pattern[i] = b;
-    pattern[i + 1] = g;
-    pattern[i + 2] = r;
-  }
-  const __m128i tolerance = _mm_set1_epi8(static_cast<char>(t));
+// 16 pixels of 4 bytes: bit k set when pixel k lies inside the bounds.
+inline std::uint32_t Inside32(const std::uint8_t* p, const __m128i low[4], const __m128i high[4]) {
+  const __m128i zero = _mm_setzero_si128();
+  __m128i ok[4];
+  for (int i = 0; i < 4; ++i) ok[i] = _mm_cmpeq_epi32(Outside(Load(p + 16 * i), low[i], high[i]), zero);
+  const __m128i packed = _mm_packs_epi16(_mm_packs_epi32(ok[0], ok[1]), _mm_packs_epi32(ok[2], ok[3]));
+  return static_cast<std::uint32_t>(_mm_movemask_epi8(packed));
+}
+
+// 16 pixels of 3 bytes: bit k set when pixel k lies inside the bounds.
+inline std::uint32_t Inside24(const std::uint8_t* p, const __m128i low[3], const __m128i high[3]) {
+  const __m128i zero = _mm_setzero_si128();
   std::uint64_t bytesOk = 0;
   for (int i = 0; i < 3; ++i) {
-    const __m128i pixels = _mm_loadu_si128(reinterpret_cast<const __m128i*>(first + 16 * i));
-    const __m128i colour = _mm_load_si128(reinterpret_cast<const __m128i*>(pattern + 16 * i));
-    bytesOk |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(
-                   _mm_movemask_epi8(BytesWithin(pixels, colour, tolerance))))
-               << (16 * i);
+    const __m128i ok = _mm_cmpeq_epi8(Outside(Load(p + 16 * i), low[i], high[i]), zero);
+    bytesOk |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(ok))) << (16 * i);
   }
   constexpr std::uint64_t kFirstByteOfEachPixel = 0x249249249249ULL;
   std::uint64_t pixelsOk = bytesOk & (bytesOk >> 1) & (bytesOk >> 2) & kFirstByteOfEachPixel;
   std::uint32_t mask = 0;
   while (pixelsOk != 0) {
-    const int bit = std::countr_zero(pixelsOk);
-    mask |= 1u << (bit / 3);
+    mask |= 1u << (std::countr_zero(pixelsOk) / 3);
     pixelsOk &= pixelsOk - 1;
   }
   return mask;
 }
 
+bool PixelInside(const std::uint8_t* p, const std::uint8_t* low, const std::uint8_t* high) {
+  return p[0] >= low[0] && p[0] <= high[0] && p[1] >= low[1] && p[1] <= high[1] &&
+         p[2] >= low[2] && p[2] <= high[2];
+}
+
 }  // namespace
 
-std::uint32_t AnchorMask16(const std::uint8_t* first, std::int32_t bytesPerPixel,
-                           std::uint32_t colour, std::int32_t tolerance) {
-  const auto r = static_cast<std::uint8_t>(colour);
-  const auto g = static_cast<std::uint8_t>(colour >> 8);
-  const auto b = static_cast<std::uint8_t>(colour >> 16);
-  const auto t = static_cast<std::uint8_t>(tolerance);
-  return bytesPerPixel == 4 ? Mask32Bit(first, b, g, r, t) : Mask24Bit(first, b, g, r, t);
+void AnchorFilter::FilterRow(const std::uint8_t* firstRow, const std::uint8_t* anchorRow,
+                             std::int32_t count, std::vector<std::uint64_t>& passed) const {
+  passed.assign(static_cast<std::size_t>((count + 63) / 64), 0);
+  const std::int32_t bpp = bytesPerPixel_;
+  const int registers = bpp;  // 16 pixels fill 3 or 4 registers
+  __m128i firstLow[4], firstHigh[4], anchorLow[4], anchorHigh[4];
+  for (int i = 0; i < registers; ++i) {
+    firstLow[i] = LoadAligned(firstLow_ + 16 * i);
+    firstHigh[i] = LoadAligned(firstHigh_ + 16 * i);
+    anchorLow[i] = LoadAligned(anchorLow_ + 16 * i);
+    anchorHigh[i] = LoadAligned(anchorHigh_ + 16 * i);
+  }
+  const std::int32_t whole = count - count % 16;
+  for (std::int32_t x = 0; x < whole; x += 16) {
+    const std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(x) * bpp;
+    std::uint32_t mask = bpp == 4 ? Inside32(firstRow + offset, firstLow, firstHigh)
+                                  : Inside24(firstRow + offset, firstLow, firstHigh);
+    if (mask == 0) continue;
+    mask &= bpp == 4 ? Inside32(anchorRow + offset, anchorLow, anchorHigh)
+                     : Inside24(anchorRow + offset, anchorLow, anchorHigh);
+    passed[static_cast<std::size_t>(x / 64)] |= static_cast<std::uint64_t>(mask) << (x % 64);
+  }
+  for (std::int32_t x = whole; x < count; ++x) {
+    const std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(x) * bpp;
+    if (PixelInside(firstRow + offset, firstLow_, firstHigh_) &&
+        PixelInside(anchorRow + offset, anchorLow_, anchorHigh_)) {
+      passed[static_cast<std::size_t>(x / 64)] |= std::uint64_t{1} << (x % 64);
+    }
+  }
 }
 
 }  // namespace kestrel

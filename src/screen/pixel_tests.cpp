@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <cstring>
 
 #include "screen/outline.h"
 #include "screen/template_search.h"
@@ -27,6 +28,7 @@ PixelTests::PixelTests(Desktop& desktop, ReferenceImages& references)
     : desktop_(desktop), references_(references) {}
 
 bool PixelTests::TakeWindowSnapshot(WindowId window) {
+  paddedRect_ = {0, 0, -1, -1};
   const std::optional<WindowInfo> info = desktop_.Describe(window);
   if (!info || !desktop_.Capture(info->outer, snapshot_)) {
     snapshot_ = Bitmap{};
@@ -35,7 +37,29 @@ bool PixelTests::TakeWindowSnapshot(WindowId window) {
   return true;
 }
 
-void PixelTests::SetSnapshot(Bitmap picture) { snapshot_ = std::move(picture); }
+void PixelTests::SetSnapshot(Bitmap picture) {
+  paddedRect_ = {0, 0, -1, -1};
+  snapshot_ = std::move(picture);
+}
+
+const PixelView& PixelTests::PaddedArea(const Rect& rect) {
+  static const PixelView kNone{};
+  if (!(rect == paddedRect_)) {
+    const std::int32_t bpp = snapshot_.Empty() ? 24 : snapshot_.bitsPerPixel;
+    padded_ = Bitmap::Make(rect.Width(), rect.Height(), bpp);
+    paddedRect_ = rect;
+    if (padded_.Empty()) return kNone;
+    const Rect part = snapshot_.Empty() ? Rect{0, 0, -1, -1} : Inside(rect, snapshot_.width, snapshot_.height);
+    const std::size_t bytes = padded_.BytesPerPixel();
+    for (std::int32_t y = part.top; y <= part.bottom && part.left <= part.right; ++y) {
+      std::memcpy(padded_.Row(y - rect.top) + static_cast<std::size_t>(part.left - rect.left) * bytes,
+                  snapshot_.Row(y) + static_cast<std::size_t>(part.left) * bytes,
+                  static_cast<std::size_t>(part.Width()) * bytes);
+    }
+  }
+  paddedView_ = ViewOf(padded_);
+  return paddedView_;
+}
 
 Bitmap PixelTests::CaptureRegion(const Rect& rect) const {
   Bitmap copy = Bitmap::Make(rect.Width(), rect.Height(), 24);
@@ -60,11 +84,7 @@ bool PixelTests::FindTemplate(int number, const Rect& rect, Point& centre, bool 
   // Search the snapshot in place when the rectangle lies inside it; a
   // rectangle reaching outside is searched in a copy, black outside.
   PixelView area = SubView(ViewOf(snapshot_), rect);
-  Bitmap copy;
-  if (area.Empty()) {
-    copy = CaptureRegion(rect);
-    area = ViewOf(copy);
-  }
+  if (area.Empty()) area = PaddedArea(rect);
   const std::optional<Point> found = SearchTemplate(area, ViewOf(reference), matchTolerance_);
 
   if (recordSearches_) searches_.push_back({number, rect, matchTolerance_, found.has_value()});

@@ -81,7 +81,16 @@ class PixelTests : public RegionSource {
  private:
   Desktop& desktop_;
   ReferenceImages& references_;
+  // A copy of a rectangle reaching outside the snapshot, black outside, in
+  // the snapshot's layout. Kept for the next search of the same rectangle
+  // until the snapshot changes: a location pass searches one rectangle for
+  // up to 17 images.
+  const PixelView& PaddedArea(const Rect& rect);
+
   Bitmap snapshot_;  // kept in the layout it was captured in
+  Rect paddedRect_{0, 0, -1, -1};
+  Bitmap padded_;
+  PixelView paddedView_;
   std::int32_t matchTolerance_ = 0;
   bool outlineEverything_ = false;
   std::vector<Outline> outlines_;

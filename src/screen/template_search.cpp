@@ -10,7 +10,6 @@ namespace kestrel {
 namespace {
 
 constexpr std::int32_t kMaxTolerance = 255;  // every channel difference fits within it
-constexpr std::int32_t kFilterWidth = 16;    // candidates tested per prefilter step
 
 bool PixelWithin(const std::uint8_t* a, const std::uint8_t* b, int tolerance) {
   return std::abs(a[0] - b[0]) <= tolerance && std::abs(a[1] - b[1]) <= tolerance &&
@@ -82,32 +81,16 @@ std::optional<Point> SearchTemplate(const PixelView& image, const PixelView& ref
   // A candidate matches only when every pixel agrees, so testing two of its
   // pixels first changes no answer; only the order of candidates matters.
   const Point anchor = ChooseAnchor(reference);
-  const std::uint8_t* firstRef = reference.Pixel(0, 0);
-  const std::uint8_t* anchorRef = reference.Pixel(anchor.x, anchor.y);
-  const std::uint32_t firstColour = reference.Colour(0, 0);
-  const std::uint32_t anchorColour = reference.Colour(anchor.x, anchor.y);
+  const AnchorFilter filter(reference.Colour(0, 0), reference.Colour(anchor.x, anchor.y), tolerance,
+                            image.bytesPerPixel);
   const std::int32_t candidates = image.width - reference.width + 1;
-  const std::int32_t filtered = candidates - candidates % kFilterWidth;
-  const std::int32_t bpp = image.bytesPerPixel;
-
+  std::vector<std::uint64_t> passed;
   for (std::int32_t oy = 0; oy + reference.height <= image.height; ++oy) {
-    const std::uint8_t* firstRow = image.Pixel(0, oy);
-    const std::uint8_t* anchorRow = image.Pixel(anchor.x, oy + anchor.y);
-    for (std::int32_t ox = 0; ox < filtered; ox += kFilterWidth) {
-      std::uint32_t mask = AnchorMask16(firstRow + ox * bpp, bpp, firstColour, tolerance);
-      if (mask == 0) continue;
-      mask &= AnchorMask16(anchorRow + ox * bpp, bpp, anchorColour, tolerance);
-      while (mask != 0) {
-        const std::int32_t x = ox + std::countr_zero(mask);
-        if (AgreesAt(image, reference, x, oy, tolerance)) return Centre(reference, x, oy);
-        mask &= mask - 1;
-      }
-    }
-    for (std::int32_t ox = filtered; ox < candidates; ++ox) {
-      if (PixelWithin(firstRow + ox * bpp, firstRef, tolerance) &&
-          PixelWithin(anchorRow + ox * bpp, anchorRef, tolerance) &&
-          AgreesAt(image, reference, ox, oy, tolerance)) {
-        return Centre(reference, ox, oy);
+    filter.FilterRow(image.Pixel(0, oy), image.Pixel(anchor.x, oy + anchor.y), candidates, passed);
+    for (std::size_t word = 0; word < passed.size(); ++word) {
+      for (std::uint64_t bits = passed[word]; bits != 0; bits &= bits - 1) {
+        const auto ox = static_cast<std::int32_t>(word * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
+        if (AgreesAt(image, reference, ox, oy, tolerance)) return Centre(reference, ox, oy);
       }
     }
   }
