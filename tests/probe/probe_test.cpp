@@ -7,6 +7,9 @@
 #include <sstream>
 #include <unistd.h>
 
+#include "practice/layout.h"
+#include "practice/render.h"
+#include "recog/bmp_reader.h"
 #include "recog/cx_image.h"
 #include "tests/support/pictures.h"
 
@@ -86,6 +89,70 @@ TEST_F(ProbeTest, HelpDescribesTheOutput) {
                           "choices:", "chosen:", "--annotate", "--explain", "--settings"}) {
     EXPECT_NE(run.out.find(key), std::string::npos) << key;
   }
+}
+
+TEST_F(ProbeTest, ReadsEveryPracticeScreen) {
+  for (std::int32_t mode = 1; mode <= 11; ++mode) {
+    SCOPED_TRACE(mode);
+    practice::TableState table = practice::DefaultTableState(mode);
+    table.coins = 98765;
+    table.bet = 500;
+    const std::string file = File("screen" + std::to_string(mode) + ".bmp");
+    ASSERT_TRUE(SaveBitmapFile(practice::RenderScreen(table), file));
+    const ProbeRun run = Probe({file});
+    EXPECT_EQ(run.status, 0) << run.err;
+    const Point origin = practice::OriginOf(table);
+    std::istringstream lines(run.out);
+    std::vector<std::string> got;
+    for (std::string line; std::getline(lines, line);) got.push_back(line);
+    ASSERT_EQ(got.size(), 9u) << run.out;
+    EXPECT_EQ(got[0], "mode: " + std::to_string(mode));
+    EXPECT_EQ(got[1], "origin: " + std::to_string(origin.x) + "," + std::to_string(origin.y));
+    EXPECT_EQ(got[2].substr(0, 7), "state: ");
+    EXPECT_EQ(got[2].size(), 7u + 22u);
+    EXPECT_EQ(got[5], "red-mark: no");
+    EXPECT_EQ(got[6].rfind("picks: ", 0), 0u);
+    if (mode == 8) {
+      EXPECT_EQ(got[3], "bet: 500");
+      EXPECT_EQ(got[4], "coins: 98765");
+      EXPECT_EQ(got[2], "state: ............X.........");
+    }
+    if (mode == 2) {
+      EXPECT_EQ(std::count(got[7].begin(), got[7].end(), ','), 4) << "four choices";
+      EXPECT_NE(got[8], "chosen: -1");
+    } else {
+      EXPECT_EQ(got[7], "choices: ");
+      EXPECT_EQ(got[8], "chosen: -1");
+    }
+  }
+}
+
+TEST_F(ProbeTest, AnnotationOutlinesSearchesAndMatches) {
+  const practice::TableState table = practice::DefaultTableState(8);
+  ASSERT_TRUE(SaveBitmapFile(practice::RenderScreen(table), File("play.bmp")));
+  const ProbeRun run = Probe({"--annotate", File("annotated.bmp"), File("play.bmp")});
+  ASSERT_EQ(run.status, 0);
+  const BmpResult annotated = ReadBmpFile(File("annotated.bmp"));
+  ASSERT_TRUE(annotated.Ok());
+  int red = 0, green = 0;
+  for (std::int32_t y = 0; y < annotated.bitmap.height; ++y)
+    for (std::int32_t x = 0; x < annotated.bitmap.width; ++x) {
+      const std::uint32_t c = annotated.bitmap.Colour(x, y);
+      red += c == 0x0000FF;
+      green += c == 0x00FF00;
+    }
+  EXPECT_GT(red, 40) << "matches outlined in red";
+  EXPECT_GT(green, 400) << "searched rectangles outlined in green";
+}
+
+TEST_F(ProbeTest, ExplainShowsTheNearestMisses) {
+  ASSERT_TRUE(SaveBitmapFile(pictures::Solid(800, 600, 0x102030), File("page.bmp")));
+  const ProbeRun run = Probe({"--explain", File("page.bmp")});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.out.find("miss: image 157 in 0,0-400,300 (tolerance 25): closest at "),
+            std::string::npos)
+      << run.out;
+  EXPECT_NE(run.out.find("pixels differ, largest channel difference"), std::string::npos);
 }
 
 }  // namespace
