@@ -146,10 +146,10 @@ TEST_F(ProbeTest, AnnotationOutlinesSearchesAndMatches) {
 }
 
 TEST_F(ProbeTest, ExplainShowsTheNearestMisses) {
-  ASSERT_TRUE(SaveBitmapFile(pictures::Solid(800, 600, 0x102030), File("page.bmp")));
+  ASSERT_TRUE(SaveBitmapFile(pictures::Solid(460, 410, 0x102030), File("page.bmp")));
   const ProbeRun run = Probe({"--explain", File("page.bmp")});
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.out.find("miss: image 157 in 0,0-400,300 (tolerance 25): closest at "),
+  EXPECT_NE(run.out.find("miss: image 157 in 0,0-230,205 (tolerance 25): closest at "),
             std::string::npos)
       << run.out;
   EXPECT_NE(run.out.find("pixels differ, largest channel difference"), std::string::npos);
