@@ -163,15 +163,7 @@ void Paste(Bitmap& into, const Bitmap& from, Point at, bool useTransparent,
   }
 }
 
-Bitmap Crop(const Bitmap& from, const Rect& r) {
-  Bitmap piece = Bitmap::Make(r.Width(), r.Height(), 24);
-  for (std::int32_t y = 0; y < piece.height; ++y) {
-    for (std::int32_t x = 0; x < piece.width; ++x) {
-      piece.SetColour(x, y, from.Colour(r.left + x, r.top + y));
-    }
-  }
-  return piece;
-}
+Bitmap Crop(const Bitmap& from, const Rect& r) { return from.Copy(r); }
 
 void Text(Bitmap& b, Point topLeft, std::string_view text, std::uint32_t colour,
           std::int32_t scale) {

@@ -1,5 +1,7 @@
 #include "platform/bitmap.h"
 
+#include <algorithm>
+
 namespace kestrel {
 
 Bitmap Bitmap::Make(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel) {
@@ -11,6 +13,24 @@ Bitmap Bitmap::Make(std::int32_t width, std::int32_t height, std::int32_t bitsPe
   bitmap.stride = static_cast<std::size_t>(width) * static_cast<std::size_t>(bitsPerPixel / 8);
   bitmap.pixels.assign(bitmap.stride * static_cast<std::size_t>(height), 0);
   return bitmap;
+}
+
+Bitmap Bitmap::Copy(const Rect& rect) const {
+  Bitmap copy = Make(rect.Width(), rect.Height(), 24);
+  if (copy.Empty() || Empty()) return copy;
+  const std::int32_t left = std::max(rect.left, 0), right = std::min(rect.right, width - 1);
+  const std::int32_t top = std::max(rect.top, 0), bottom = std::min(rect.bottom, height - 1);
+  const std::size_t from = BytesPerPixel();
+  for (std::int32_t y = top; y <= bottom; ++y) {
+    const std::uint8_t* p = Row(y) + static_cast<std::size_t>(left) * from;
+    std::uint8_t* q = copy.Row(y - rect.top) + static_cast<std::size_t>(left - rect.left) * 3;
+    for (std::int32_t x = left; x <= right; ++x, p += from, q += 3) {
+      q[0] = p[0];
+      q[1] = p[1];
+      q[2] = p[2];
+    }
+  }
+  return copy;
 }
 
 std::uint32_t Bitmap::Colour(std::int32_t x, std::int32_t y) const {

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "platform/geometry.h"
+
 namespace kestrel {
 
 // A picture as the platform hands it over: an owned pixel buffer, top row
@@ -28,6 +30,10 @@ struct Bitmap {
   // A bitmap of the given size and depth (24 or 32), every byte zero; an empty
   // bitmap when the size is not positive or the depth unsupported.
   static Bitmap Make(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel = 24);
+
+  // A 24-bit copy of `rect` (both corners included). Parts outside this
+  // bitmap come out black; an empty bitmap for an empty rectangle.
+  Bitmap Copy(const Rect& rect) const;
 
   // Colour of pixel (x, y) in the 0x00BBGGRR form; 0 outside the bitmap.
   std::uint32_t Colour(std::int32_t x, std::int32_t y) const;

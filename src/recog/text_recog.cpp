@@ -63,16 +63,6 @@ std::optional<std::pair<std::int32_t, std::int32_t>> TextRows(const Bitmap& pict
   return std::make_pair(top, bottom);
 }
 
-Bitmap Cut(const Bitmap& picture, const Rect& r) {
-  Bitmap piece = Bitmap::Make(r.Width(), r.Height(), 24);
-  for (std::int32_t y = 0; y < piece.height; ++y) {
-    for (std::int32_t x = 0; x < piece.width; ++x) {
-      piece.SetColour(x, y, picture.Colour(r.left + x, r.top + y));
-    }
-  }
-  return piece;
-}
-
 // The code as the glyph table writes it: ",r,r,0,r,r,0,-1".
 std::string CodeText(const std::vector<std::int32_t>& code) {
   std::string text = ",";
@@ -153,7 +143,7 @@ std::string TextRecog::ReadText(std::int32_t left, std::int32_t top, std::int32_
     }
     // A glyph whose text lies only in the last row shows no rows to the trim.
     if (rows) {
-      const Bitmap glyph = Cut(picture, {before, rows->first, end, rows->second});
+      const Bitmap glyph = picture.Copy({before, rows->first, end, rows->second});
       const char c = Match(glyph, backgroundColour, learn);
       text += c;
       if (c == '.' && learn) Learn(glyph, backgroundColour);

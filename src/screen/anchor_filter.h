@@ -23,6 +23,12 @@ class AnchorFilter {
                  std::vector<std::uint64_t>& passed) const;
 
  private:
+  // Whether one pixel's three channels lie inside the bounds.
+  static bool Inside(const std::uint8_t* p, const std::uint8_t* low, const std::uint8_t* high) {
+    return p[0] >= low[0] && p[0] <= high[0] && p[1] >= low[1] && p[1] <= high[1] &&
+           p[2] >= low[2] && p[2] <= high[2];
+  }
+
   // Per byte of 16 pixels' worth (48 bytes at 3 bytes per pixel, 64 at 4):
   // the lowest and highest value that passes.
   alignas(16) std::uint8_t firstLow_[64];

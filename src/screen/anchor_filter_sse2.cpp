@@ -46,11 +46,6 @@ inline std::uint32_t Inside24(const std::uint8_t* p, const __m128i low[3], const
   return mask;
 }
 
-bool PixelInside(const std::uint8_t* p, const std::uint8_t* low, const std::uint8_t* high) {
-  return p[0] >= low[0] && p[0] <= high[0] && p[1] >= low[1] && p[1] <= high[1] &&
-         p[2] >= low[2] && p[2] <= high[2];
-}
-
 }  // namespace
 
 void AnchorFilter::FilterRow(const std::uint8_t* firstRow, const std::uint8_t* anchorRow,
@@ -77,8 +72,8 @@ void AnchorFilter::FilterRow(const std::uint8_t* firstRow, const std::uint8_t* a
   }
   for (std::int32_t x = whole; x < count; ++x) {
     const std::ptrdiff_t offset = static_cast<std::ptrdiff_t>(x) * bpp;
-    if (PixelInside(firstRow + offset, firstLow_, firstHigh_) &&
-        PixelInside(anchorRow + offset, anchorLow_, anchorHigh_)) {
+    if (Inside(firstRow + offset, firstLow_, firstHigh_) &&
+        Inside(anchorRow + offset, anchorLow_, anchorHigh_)) {
       passed[static_cast<std::size_t>(x / 64)] |= std::uint64_t{1} << (x % 64);
     }
   }

@@ -61,22 +61,7 @@ const PixelView& PixelTests::PaddedArea(const Rect& rect) {
   return paddedView_;
 }
 
-Bitmap PixelTests::CaptureRegion(const Rect& rect) const {
-  Bitmap copy = Bitmap::Make(rect.Width(), rect.Height(), 24);
-  if (copy.Empty() || snapshot_.Empty()) return copy;
-  const Rect part = Inside(rect, snapshot_.width, snapshot_.height);
-  const std::size_t from = snapshot_.BytesPerPixel();
-  for (std::int32_t y = part.top; y <= part.bottom; ++y) {
-    const std::uint8_t* p = snapshot_.Row(y) + static_cast<std::size_t>(part.left) * from;
-    std::uint8_t* q = copy.Row(y - rect.top) + static_cast<std::size_t>(part.left - rect.left) * 3;
-    for (std::int32_t x = part.left; x <= part.right; ++x, p += from, q += 3) {
-      q[0] = p[0];
-      q[1] = p[1];
-      q[2] = p[2];
-    }
-  }
-  return copy;
-}
+Bitmap PixelTests::CaptureRegion(const Rect& rect) const { return snapshot_.Copy(rect); }
 
 bool PixelTests::FindTemplate(int number, const Rect& rect, Point& centre, bool outlineMatch,
                               bool outlineSearch) {

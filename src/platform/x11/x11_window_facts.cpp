@@ -12,20 +12,9 @@ namespace {
 using x11::AskProperty;
 using x11::Fetch;
 using x11::FetchProperty;
+using x11::HasAtom;
+using x11::TrimmedText;
 using x11::PropertyReply;
-
-std::string TrimmedText(std::string_view bytes) {
-  // Some clients count a terminating NUL into the property.
-  while (!bytes.empty() && bytes.back() == '\0') bytes.remove_suffix(1);
-  return std::string(bytes);
-}
-
-bool HasAtom(const PropertyReply& list, xcb_atom_t atom) {
-  for (const std::uint32_t a : x11::PropertyLongs(list)) {
-    if (a == atom) return true;
-  }
-  return false;
-}
 
 }  // namespace
 

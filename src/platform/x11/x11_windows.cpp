@@ -16,6 +16,8 @@ namespace {
 using x11::AskProperty;
 using x11::Fetch;
 using x11::FetchProperty;
+using x11::HasAtom;
+using x11::TrimmedText;
 using x11::PropertyReply;
 
 // How far below a root child the client window carrying WM_STATE is looked
@@ -40,19 +42,6 @@ std::vector<xcb_window_t> ChildrenTopmostFirst(const x11::Reply<xcb_query_tree_r
   const int count = xcb_query_tree_children_length(tree.get());
   // QueryTree lists children bottom to top.
   return {std::make_reverse_iterator(children + count), std::make_reverse_iterator(children)};
-}
-
-std::string TrimmedText(std::string_view bytes) {
-  // Some clients count a terminating NUL into the property.
-  while (!bytes.empty() && bytes.back() == '\0') bytes.remove_suffix(1);
-  return std::string(bytes);
-}
-
-bool HasAtom(const PropertyReply& list, xcb_atom_t atom) {
-  for (const std::uint32_t a : x11::PropertyLongs(list)) {
-    if (a == atom) return true;
-  }
-  return false;
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <memory>
 #include <span>
+#include <string>
 #include <string_view>
 #include <type_traits>
 
@@ -85,5 +86,19 @@ inline std::span<const std::uint32_t> PropertyLongs(const PropertyReply& p) {
 }
 
 inline bool PropertyPresent(const PropertyReply& p) { return p && p->type != XCB_ATOM_NONE; }
+
+// A text property without the terminating NULs some clients count into it.
+inline std::string TrimmedText(std::string_view bytes) {
+  while (!bytes.empty() && bytes.back() == '\0') bytes.remove_suffix(1);
+  return std::string(bytes);
+}
+
+// Whether a list of atoms holds `atom`.
+inline bool HasAtom(const PropertyReply& list, xcb_atom_t atom) {
+  for (const std::uint32_t a : PropertyLongs(list)) {
+    if (a == atom) return true;
+  }
+  return false;
+}
 
 }  // namespace kestrel::x11
