@@ -87,7 +87,7 @@ TEST_P(ProbeLiveTest, LiveReadsWhatThePictureFileShows) {
 
     const BmpResult bmp = ReadBmpFile(picture);
     ASSERT_TRUE(bmp.Ok());
-    WindowSpec s;
+    WindowPlan s;
     s.title = "Plumkin Slots - Chromium";
     s.className = "Chromium";
     s.rect = {60, 50, 60 + bmp.bitmap.width, 50 + bmp.bitmap.height};
@@ -114,7 +114,7 @@ TEST_P(ProbeLiveTest, LiveReadsWhatThePictureFileShows) {
 }
 
 TEST_P(ProbeLiveTest, WindowsListsTheDesktopTopmostFirstWithReasons) {
-  WindowSpec s;
+  WindowPlan s;
   s.title = "Plumkin Slots - Chromium";
   s.className = "Chromium";
   s.rect = {50, 50, 1050, 750};

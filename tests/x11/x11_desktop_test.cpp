@@ -41,8 +41,8 @@ int CountWrongPixels(const Bitmap& capture, Point origin, Expect expected) {
   return wrong;
 }
 
-WindowSpec Spec(const std::string& title, WindowRect rect, std::uint32_t colour = 0x808080) {
-  WindowSpec s;
+WindowPlan Plan(const std::string& title, WindowRect rect, std::uint32_t colour = 0x808080) {
+  WindowPlan s;
   s.title = title;
   s.rect = rect;
   s.colour = colour;
@@ -67,9 +67,9 @@ class X11DesktopTest : public DesktopTest {
 // --- Listing and describing ---
 
 TEST_P(X11DesktopTest, ListsWindowsTopmostFirstAndFollowsRestacking) {
-  const xcb_window_t a = Make(Spec("A", {50, 60, 350, 300}));
-  const xcb_window_t b = Make(Spec("B", {100, 110, 400, 350}));
-  const xcb_window_t c = Make(Spec("C", {150, 160, 450, 400}));
+  const xcb_window_t a = Make(Plan("A", {50, 60, 350, 300}));
+  const xcb_window_t b = Make(Plan("B", {100, 110, 400, 350}));
+  const xcb_window_t c = Make(Plan("C", {150, 160, 450, 400}));
   EXPECT_EQ(OwnOrder(), (std::vector<WindowId>{c, b, a}));
 
   ASSERT_TRUE(client_->Raise(a));
@@ -97,7 +97,7 @@ TEST_P(X11DesktopTest, TitlesAndClassesReadAsTheUserSeesThem) {
   std::int32_t offset = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    WindowSpec s = Spec(c.title, {40 + offset, 40 + offset, 340 + offset, 240 + offset});
+    WindowPlan s = Plan(c.title, {40 + offset, 40 + offset, 340 + offset, 240 + offset});
     s.latin1Title = c.latin1Title;
     s.instance = c.instance;
     s.className = c.className;
@@ -114,7 +114,7 @@ TEST_P(X11DesktopTest, TitlesAndClassesReadAsTheUserSeesThem) {
 }
 
 TEST_P(X11DesktopTest, ATitleChangeShowsAtOnce) {
-  const xcb_window_t w = Make(Spec("Loading…", {60, 60, 560, 560}));
+  const xcb_window_t w = Make(Plan("Loading…", {60, 60, 560, 560}));
   client_->SetTitle(w, "Plumkin Slots – Chromium");
   const std::optional<WindowInfo> info = desktop_->Describe(w);
   ASSERT_TRUE(info);
@@ -122,12 +122,12 @@ TEST_P(X11DesktopTest, ATitleChangeShowsAtOnce) {
 }
 
 TEST_P(X11DesktopTest, UnmappedWindowsNeverCount) {
-  WindowSpec leader = Spec("", {10, 10, 20, 20});  // like a browser's 10 x 10 group leader
+  WindowPlan leader = Plan("", {10, 10, 20, 20});  // like a browser's 10 x 10 group leader
   leader.map = false;
   leader.className = "Chromium";
   const xcb_window_t hidden = Make(leader);
-  const xcb_window_t shown = Make(Spec("Shown", {100, 100, 600, 600}));
-  const xcb_window_t withdrawn = Make(Spec("Withdrawn", {200, 200, 700, 700}));
+  const xcb_window_t shown = Make(Plan("Shown", {100, 100, 600, 600}));
+  const xcb_window_t withdrawn = Make(Plan("Withdrawn", {200, 200, 700, 700}));
   client_->Unmap(withdrawn);
 
   EXPECT_EQ(OwnOrder(), (std::vector<WindowId>{shown}));
@@ -156,7 +156,7 @@ TEST_P(X11DesktopTest, WindowTypesAreReadAndShellTypesAreNoCandidates) {
   std::int32_t offset = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
-    WindowSpec s = Spec(std::string("typed ") + c.type, {500 + offset, 100 + offset, 1100 + offset, 600 + offset});
+    WindowPlan s = Plan(std::string("typed ") + c.type, {500 + offset, 100 + offset, 1100 + offset, 600 + offset});
     s.type = c.type;
     offset += 20;
     const xcb_window_t w = Make(s);
@@ -174,7 +174,7 @@ TEST_P(X11DesktopTest, WindowTypesAreReadAndShellTypesAreNoCandidates) {
 }
 
 TEST_P(X11DesktopTest, OuterRectangleIsTheFrameTheUserSees) {
-  const xcb_window_t w = Make(Spec("Framed", {300, 200, 1100, 800}));
+  const xcb_window_t w = Make(Plan("Framed", {300, 200, 1100, 800}));
   const std::optional<WindowInfo> info = desktop_->Describe(w);
   ASSERT_TRUE(info);
   EXPECT_EQ(info->outer, client_->FrameRect(w));
@@ -190,8 +190,8 @@ TEST_P(X11DesktopTest, OuterRectangleIsTheFrameTheUserSees) {
 }
 
 TEST_P(X11DesktopTest, DescendantTitlesComeDepthFirst) {
-  const xcb_window_t top = Make(Spec("Top", {100, 100, 700, 500}));
-  WindowSpec child = Spec("child one", {0, 0, 50, 50});
+  const xcb_window_t top = Make(Plan("Top", {100, 100, 700, 500}));
+  WindowPlan child = Plan("child one", {0, 0, 50, 50});
   child.parent = top;
   const xcb_window_t one = client_->Create(child);
   child.title = "grandchild";
@@ -207,9 +207,9 @@ TEST_P(X11DesktopTest, DescendantTitlesComeDepthFirst) {
 }
 
 TEST_P(X11DesktopTest, OwnWindowsAreTheRegisteredOnesAndThoseOfThisProcess) {
-  const xcb_window_t registered = Make(Spec("Kestrel", {100, 100, 400, 400}));
-  const xcb_window_t byPid = Make(Spec("Kestrel options", {150, 150, 450, 450}));
-  const xcb_window_t other = Make(Spec("Other", {200, 200, 500, 500}));
+  const xcb_window_t registered = Make(Plan("Kestrel", {100, 100, 400, 400}));
+  const xcb_window_t byPid = Make(Plan("Kestrel options", {150, 150, 450, 450}));
+  const xcb_window_t other = Make(Plan("Other", {200, 200, 500, 500}));
   const auto pid = static_cast<std::uint32_t>(::getpid());
   xcb_change_property(client_->Conn(), XCB_PROP_MODE_REPLACE, byPid, client_->Atom("_NET_WM_PID"),
                       XCB_ATOM_CARDINAL, 32, 1, &pid);
@@ -228,9 +228,9 @@ TEST_P(X11DesktopTest, OwnWindowsAreTheRegisteredOnesAndThoseOfThisProcess) {
 // --- Where and which ---
 
 TEST_P(X11DesktopTest, WindowAtAnswersWithTheTopLevelClient) {
-  const xcb_window_t below = Make(Spec("Below", {100, 100, 700, 600}));
-  const xcb_window_t above = Make(Spec("Above", {400, 300, 1000, 800}));
-  WindowSpec inner = Spec("inner", {20, 20, 120, 120});
+  const xcb_window_t below = Make(Plan("Below", {100, 100, 700, 600}));
+  const xcb_window_t above = Make(Plan("Above", {400, 300, 1000, 800}));
+  WindowPlan inner = Plan("inner", {20, 20, 120, 120});
   inner.parent = below;
   client_->Create(inner);
   const WindowRect b = client_->ClientRect(below);
@@ -257,8 +257,8 @@ TEST_P(X11DesktopTest, WindowAtAnswersWithTheTopLevelClient) {
 }
 
 TEST_P(X11DesktopTest, ForegroundFollowsBringToFront) {
-  const xcb_window_t a = Make(Spec("A", {100, 100, 500, 500}));
-  const xcb_window_t b = Make(Spec("B", {300, 300, 700, 700}));
+  const xcb_window_t a = Make(Plan("A", {100, 100, 500, 500}));
+  const xcb_window_t b = Make(Plan("B", {300, 300, 700, 700}));
   for (const xcb_window_t w : {a, b, a}) {
     SCOPED_TRACE(w == a ? "A" : "B");
     ASSERT_TRUE(desktop_->BringToFront(w));
@@ -274,7 +274,7 @@ TEST_P(X11DesktopTest, ScreenSizeIsTheRoot) { EXPECT_EQ(desktop_->Screen(), (Scr
 
 TEST_P(X11DesktopTest, CaptureReturnsExactlyThePixelsDrawn) {
   const Bitmap picture = Pattern(640, 480, 17);
-  WindowSpec s = Spec("Picture", {200, 150, 840, 630});
+  WindowPlan s = Plan("Picture", {200, 150, 840, 630});
   s.picture = &picture;
   const xcb_window_t w = Make(s);
   const WindowRect inside = client_->ClientRect(w);
@@ -304,10 +304,10 @@ TEST_P(X11DesktopTest, CaptureReturnsExactlyThePixelsDrawn) {
 
 TEST_P(X11DesktopTest, CaptureShowsTheWindowOnTopWhereItCovers) {
   const Bitmap picture = Pattern(600, 400, 91);
-  WindowSpec s = Spec("Game", {100, 120, 700, 520});
+  WindowPlan s = Plan("Game", {100, 120, 700, 520});
   s.picture = &picture;
   const xcb_window_t game = Make(s);
-  const xcb_window_t cover = Make(Spec("Cover", {450, 350, 950, 750}, 0x2040E0));
+  const xcb_window_t cover = Make(Plan("Cover", {450, 350, 950, 750}, 0x2040E0));
   const WindowRect inside = client_->ClientRect(game);
   const WindowRect coverInside = client_->ClientRect(cover);
   const WindowRect coverFrame = client_->FrameRect(cover);
@@ -333,7 +333,7 @@ TEST_P(X11DesktopTest, CaptureShowsTheWindowOnTopWhereItCovers) {
 
 TEST_P(X11DesktopTest, CaptureKeepsTheCallersPixelsOffTheScreen) {
   const Bitmap picture = Pattern(1920, 1080, 5);
-  WindowSpec s = Spec("Everything", {0, 0, 1920, 1080});
+  WindowPlan s = Plan("Everything", {0, 0, 1920, 1080});
   s.picture = &picture;
   s.type = "_NET_WM_WINDOW_TYPE_DOCK";  // no frame: the picture covers the screen
   Make(s);
@@ -395,7 +395,7 @@ TEST_P(X11DesktopTest, CursorGoesWhereItIsSent) {
 }
 
 TEST_P(X11DesktopTest, AClickArrivesAtTheWindowAtThatPoint) {
-  WindowSpec s = Spec("Clicks", {300, 200, 900, 700});
+  WindowPlan s = Plan("Clicks", {300, 200, 900, 700});
   s.eventMask = XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE;
   const xcb_window_t w = Make(s);
   const WindowRect inside = client_->ClientRect(w);
@@ -427,7 +427,7 @@ TEST_P(X11DesktopTest, AClickArrivesAtTheWindowAtThatPoint) {
 }
 
 TEST_P(X11DesktopTest, CtrlZeroArrivesAsKeyEvents) {
-  WindowSpec s = Spec("Keys", {300, 200, 900, 700});
+  WindowPlan s = Plan("Keys", {300, 200, 900, 700});
   s.eventMask = XCB_EVENT_MASK_KEY_PRESS | XCB_EVENT_MASK_KEY_RELEASE;
   const xcb_window_t w = Make(s);
   ASSERT_TRUE(desktop_->BringToFront(w));
@@ -460,7 +460,7 @@ TEST_P(X11DesktopTest, CtrlZeroArrivesAsKeyEvents) {
 
 TEST_P(X11DesktopTest, AButtonTheUserHoldsIsSeenAsHeld) {
   // Over a window: a press on the bare desktop opens openbox's root menu.
-  const xcb_window_t w = Make(Spec("Held", {300, 200, 900, 700}));
+  const xcb_window_t w = Make(Plan("Held", {300, 200, 900, 700}));
   const WindowRect inside = client_->ClientRect(w);
   ASSERT_TRUE(desktop_->MoveCursor({inside.left + 50, inside.top + 50}));
   struct Case {
@@ -479,7 +479,7 @@ TEST_P(X11DesktopTest, AButtonTheUserHoldsIsSeenAsHeld) {
 }
 
 TEST_P(X11DesktopTest, SwappedButtonsArePhysicalButtons) {
-  WindowSpec s = Spec("Left-handed", {300, 200, 900, 700});
+  WindowPlan s = Plan("Left-handed", {300, 200, 900, 700});
   s.eventMask = XCB_EVENT_MASK_BUTTON_PRESS;
   const xcb_window_t w = Make(s);
   EXPECT_FALSE(desktop_->ButtonsSwapped());
@@ -518,8 +518,8 @@ INSTANTIATE_TEST_SUITE_P(X11, X11DesktopTest, ::testing::Bool(), ServerKind);
 class X11OpenboxTest : public X11DesktopTest {};
 
 TEST_P(X11OpenboxTest, MinimisedWindowsStayListedAndComeBack) {
-  const xcb_window_t game = Make(Spec("Game - Chromium", {100, 100, 900, 700}));
-  const xcb_window_t other = Make(Spec("Other", {200, 200, 800, 600}));
+  const xcb_window_t game = Make(Plan("Game - Chromium", {100, 100, 900, 700}));
+  const xcb_window_t other = Make(Plan("Other", {200, 200, 800, 600}));
   ASSERT_TRUE(client_->Iconify(game));
 
   const std::optional<WindowInfo> iconic = desktop_->Describe(game);
@@ -542,7 +542,7 @@ TEST_P(X11OpenboxTest, MinimisedWindowsStayListedAndComeBack) {
 }
 
 TEST_P(X11OpenboxTest, FrameExtentsArePartOfTheOuterRectangle) {
-  const xcb_window_t w = Make(Spec("Framed", {400, 300, 1000, 700}));
+  const xcb_window_t w = Make(Plan("Framed", {400, 300, 1000, 700}));
   const std::optional<WindowInfo> info = desktop_->Describe(w);
   ASSERT_TRUE(info);
   const WindowRect inside = client_->ClientRect(w);
@@ -559,7 +559,7 @@ TEST_P(X11OpenboxTest, FrameExtentsArePartOfTheOuterRectangle) {
 }
 
 TEST_P(X11OpenboxTest, ActiveWindowThatDiedIsNotTheForeground) {
-  const xcb_window_t a = Make(Spec("A", {100, 100, 500, 500}));
+  const xcb_window_t a = Make(Plan("A", {100, 100, 500, 500}));
   ASSERT_TRUE(desktop_->BringToFront(a));
   ASSERT_EQ(desktop_->Foreground(), a);
   client_->Destroy(a);

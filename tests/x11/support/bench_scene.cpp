@@ -15,12 +15,12 @@ bool BenchScene::Ok() const { return client_->Ok(); }
 
 WindowId BenchScene::Show(const std::string& title, const std::string& className, const WindowRect& rect,
                           const Bitmap* picture) {
-  WindowSpec spec;
-  spec.title = title;
-  spec.className = className;
-  spec.rect = rect;
-  spec.picture = picture;
-  return client_->Create(spec);
+  WindowPlan plan;
+  plan.title = title;
+  plan.className = className;
+  plan.rect = rect;
+  plan.picture = picture;
+  return client_->Create(plan);
 }
 
 struct RawSharedCapture::Impl {

@@ -106,17 +106,17 @@ xcb_window_t TestClient::ActiveWindow() {
   return *static_cast<xcb_window_t*>(xcb_get_property_value(p.p));
 }
 
-xcb_window_t TestClient::Create(const WindowSpec& spec) {
+xcb_window_t TestClient::Create(const WindowPlan& plan) {
   const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(conn_)).data;
-  const xcb_window_t parent = spec.parent ? spec.parent : root_;
+  const xcb_window_t parent = plan.parent ? plan.parent : root_;
   const xcb_window_t w = xcb_generate_id(conn_);
-  const std::uint32_t width = static_cast<std::uint32_t>(spec.rect.Width());
-  const std::uint32_t height = static_cast<std::uint32_t>(spec.rect.Height());
+  const std::uint32_t width = static_cast<std::uint32_t>(plan.rect.Width());
+  const std::uint32_t height = static_cast<std::uint32_t>(plan.rect.Height());
 
   std::uint32_t mask = XCB_CW_EVENT_MASK;
   std::vector<std::uint32_t> values;
   xcb_pixmap_t pixmap = XCB_PIXMAP_NONE;
-  if (spec.picture && !spec.picture->Empty()) {
+  if (plan.picture && !plan.picture->Empty()) {
     // A background pixmap: the server repaints it whenever the window is
     // exposed, so the picture stays without an event loop here.
     pixmap = xcb_generate_id(conn_);
@@ -124,7 +124,7 @@ xcb_window_t TestClient::Create(const WindowSpec& spec) {
                       static_cast<std::uint16_t>(height));
     const xcb_gcontext_t gc = xcb_generate_id(conn_);
     xcb_create_gc(conn_, gc, pixmap, 0, nullptr);
-    const Bitmap& pic = *spec.picture;
+    const Bitmap& pic = *plan.picture;
     const std::int32_t w32 = std::min<std::int32_t>(pic.width, static_cast<std::int32_t>(width));
     const std::int32_t h32 = std::min<std::int32_t>(pic.height, static_cast<std::int32_t>(height));
     std::vector<std::uint32_t> rows;
@@ -142,38 +142,38 @@ xcb_window_t TestClient::Create(const WindowSpec& spec) {
     }
     xcb_free_gc(conn_, gc);
     mask |= XCB_CW_BACK_PIXMAP;
-    values = {pixmap, spec.eventMask};
+    values = {pixmap, plan.eventMask};
   } else {
     mask |= XCB_CW_BACK_PIXEL;
-    values = {PixelValue(spec.colour), spec.eventMask};
+    values = {PixelValue(plan.colour), plan.eventMask};
   }
-  xcb_create_window(conn_, XCB_COPY_FROM_PARENT, w, parent, static_cast<std::int16_t>(spec.rect.left),
-                    static_cast<std::int16_t>(spec.rect.top), static_cast<std::uint16_t>(width),
+  xcb_create_window(conn_, XCB_COPY_FROM_PARENT, w, parent, static_cast<std::int16_t>(plan.rect.left),
+                    static_cast<std::int16_t>(plan.rect.top), static_cast<std::uint16_t>(width),
                     static_cast<std::uint16_t>(height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
                     screen->root_visual, mask, values.data());
-  if (!spec.parent) made_.push_back(w);
+  if (!plan.parent) made_.push_back(w);
   if (pixmap != XCB_PIXMAP_NONE) xcb_free_pixmap(conn_, pixmap);
 
-  std::string wmClass = spec.instance + '\0' + spec.className + '\0';
+  std::string wmClass = plan.instance + '\0' + plan.className + '\0';
   xcb_change_property(conn_, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 8,
                       static_cast<std::uint32_t>(wmClass.size()), wmClass.data());
-  if (!spec.title.empty()) SetTitle(w, spec.title);
-  if (!spec.latin1Title.empty()) {
+  if (!plan.title.empty()) SetTitle(w, plan.title);
+  if (!plan.latin1Title.empty()) {
     xcb_change_property(conn_, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
-                        static_cast<std::uint32_t>(spec.latin1Title.size()), spec.latin1Title.data());
+                        static_cast<std::uint32_t>(plan.latin1Title.size()), plan.latin1Title.data());
   }
-  if (!spec.type.empty()) {
-    const xcb_atom_t type = Atom(spec.type);
+  if (!plan.type.empty()) {
+    const xcb_atom_t type = Atom(plan.type);
     xcb_change_property(conn_, XCB_PROP_MODE_REPLACE, w, Atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM,
                         32, 1, &type);
   }
   // The position is the user's choice, so a window manager keeps it.
   xcb_size_hints_t hints{};
-  xcb_icccm_size_hints_set_position(&hints, 1, spec.rect.left, spec.rect.top);
+  xcb_icccm_size_hints_set_position(&hints, 1, plan.rect.left, plan.rect.top);
   xcb_icccm_size_hints_set_size(&hints, 1, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
   xcb_icccm_set_wm_normal_hints(conn_, w, &hints);
-  if (!spec.map || spec.parent) {
-    if (spec.map) xcb_map_window(conn_, w);
+  if (!plan.map || plan.parent) {
+    if (plan.map) xcb_map_window(conn_, w);
     Sync();
     return w;
   }

@@ -24,7 +24,7 @@ struct EventDeleter {
 };
 using Event = std::unique_ptr<xcb_generic_event_t, EventDeleter>;
 
-struct WindowSpec {
+struct WindowPlan {
   std::string title{};        // _NET_WM_NAME (UTF-8) and WM_NAME; empty sets neither
   std::string latin1Title{};  // only WM_NAME, as STRING bytes (Latin-1)
   std::string instance = "kestrel-test";
@@ -56,7 +56,7 @@ class TestClient {
 
   // Creates a window and, when mapped, waits until it shows (and, under a
   // window manager, until it is managed and framed). 0 on failure.
-  xcb_window_t Create(const WindowSpec& spec);
+  xcb_window_t Create(const WindowPlan& plan);
   void Destroy(xcb_window_t window);
   void Unmap(xcb_window_t window);
   void SetTitle(xcb_window_t window, const std::string& title);

@@ -42,10 +42,10 @@ void DesktopTest::TearDown() {
   client_.reset();
 }
 
-xcb_window_t DesktopTest::Make(const WindowSpec& spec) {
-  const xcb_window_t w = client_->Create(spec);
-  EXPECT_NE(w, 0u) << "window \"" << spec.title << "\" did not come up";
-  if (w != 0 && !spec.parent) made_.push_back(w);
+xcb_window_t DesktopTest::Make(const WindowPlan& plan) {
+  const xcb_window_t w = client_->Create(plan);
+  EXPECT_NE(w, 0u) << "window \"" << plan.title << "\" did not come up";
+  if (w != 0 && !plan.parent) made_.push_back(w);
   return w;
 }
 

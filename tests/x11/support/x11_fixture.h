@@ -24,7 +24,7 @@ class DesktopTest : public ::testing::TestWithParam<bool> {
 
   bool Managed() const { return GetParam(); }
   // A window the test client makes; fails the test when it cannot.
-  xcb_window_t Make(const WindowSpec& spec);
+  xcb_window_t Make(const WindowPlan& plan);
   // The desktop's top-level windows, only those this test made, topmost first.
   std::vector<WindowId> OwnOrder();
   // A second desktop on the same server, capturing without shared memory.
