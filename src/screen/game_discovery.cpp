@@ -21,6 +21,7 @@ bool GameScreen::FindGameWindow() {
     if (confirmed && confirmed->visible && !confirmed->minimised &&
         confirmed->type != WindowType::kDesktop) {
       gameWindow_ = confirmedWindow_;
+      gameWindowInfo_ = *confirmed;
       return true;
     }
   }
@@ -29,6 +30,7 @@ bool GameScreen::FindGameWindow() {
   for (const WindowInfo& window : desktop_.TopLevelWindows()) {
     if (JudgeCandidate(window) != CandidateVerdict::kCandidate || IsOwnWindow(window.id)) continue;
     gameWindow_ = window.id;
+    gameWindowInfo_ = window;
     if (located && confirmedWindow_ == kNoWindow) {
       // The game was found in this window: it is the game window only when
       // the game's own spot on the screen belongs to it.

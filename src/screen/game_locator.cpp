@@ -49,14 +49,13 @@ void GameScreen::ResetZoomIfOwed() {
     return;
   }
   state_.zoomResetPending = false;
-  const std::optional<WindowInfo> window = desktop_.Describe(gameWindow_);
-  if (!window) return;
+  const std::string& className = gameWindowInfo_.className;
   bool hasEdgeChild = false;
-  if (window->className.find("ApplicationFrameWindow") != std::string::npos) {
+  if (className.find("ApplicationFrameWindow") != std::string::npos) {
     const std::string_view include[] = {kEdgeTitle};
     hasEdgeChild = FindTitle(desktop_.DescendantTitles(gameWindow_), include, {}, false) >= 0;
   }
-  if (!IsBrowserClass(window->className, hasEdgeChild)) return;
+  if (!IsBrowserClass(className, hasEdgeChild)) return;
   // Ctrl+0 puts a browser's zoom back to 100 %, where the game's pictures
   // match the reference images pixel for pixel.
   desktop_.SendKey(Key::kControl, true);
@@ -69,15 +68,13 @@ bool GameScreen::LocateGameArea() {
   state_.screenMode = kNoScreen;
   if (IsPrimaryButtonDown()) return stable_;
 
-  std::optional<WindowInfo> window;
-  if (FindGameWindow()) window = desktop_.Describe(gameWindow_);
-  if (!window) {
+  if (!FindGameWindow()) {
     stable_ = false;
     origin_ = {0, 0};
     return false;
   }
 
-  const WindowRect rect = window->outer;
+  const WindowRect rect = gameWindowInfo_.outer;
   if (rect.Width() != previousRect_.Width() || rect.Height() != previousRect_.Height()) {
     stable_ = false;
   }
@@ -94,7 +91,7 @@ bool GameScreen::LocateGameArea() {
   if (stable_) searchPhase_ = kStableSearchPhase;
   const Rect search = SearchRectangle(rect.Width(), rect.Height());
 
-  pixels_.TakeWindowSnapshot(gameWindow_);
+  pixels_.TakeWindowSnapshot(gameWindowInfo_);
   const ScreenMode mode = RecogniseScreen(pixels_, search, anchor_);
   if (mode == kNoScreen) {
     origin_ = {0, 0};

@@ -10,10 +10,6 @@
 namespace kestrel {
 namespace {
 
-// The refill screen counts as read this long before the program started, so
-// the first play screen always looks for the bucket of free coins.
-constexpr std::uint32_t kBucketIntervalMs = 14490000;
-
 void ReportToStandardError(std::string_view message, std::string_view caption) {
   std::fprintf(stderr, "kestrel: %.*s: %.*s\n", static_cast<int>(caption.size()), caption.data(),
                static_cast<int>(message.size()), message.data());

@@ -111,6 +111,10 @@ class GameScreen {
   // Moves
   bool PointInsideWindow(Point p);
 
+  // The refill screen counts as read this long before the program started,
+  // so the first play screen always looks for the bucket of free coins.
+  static constexpr std::uint32_t kBucketIntervalMs = 14490000;
+
   Desktop& desktop_;
   Clock& clock_;
   PlayState& state_;
@@ -122,6 +126,7 @@ class GameScreen {
 
   // Members of the game as found.
   WindowId gameWindow_ = kNoWindow;
+  WindowInfo gameWindowInfo_;  // its facts as discovery saw them this call
   TextRecog recogniser_;
   Point origin_{0, 0};
   ButtonTable buttons_{};

@@ -28,9 +28,18 @@ PixelTests::PixelTests(Desktop& desktop, ReferenceImages& references)
     : desktop_(desktop), references_(references) {}
 
 bool PixelTests::TakeWindowSnapshot(WindowId window) {
-  paddedRect_ = {0, 0, -1, -1};
   const std::optional<WindowInfo> info = desktop_.Describe(window);
-  if (!info || !desktop_.Capture(info->outer, snapshot_)) {
+  if (!info) {
+    paddedRect_ = {0, 0, -1, -1};
+    snapshot_ = Bitmap{};
+    return false;
+  }
+  return TakeWindowSnapshot(*info);
+}
+
+bool PixelTests::TakeWindowSnapshot(const WindowInfo& window) {
+  paddedRect_ = {0, 0, -1, -1};
+  if (!desktop_.Capture(window.outer, snapshot_)) {
     snapshot_ = Bitmap{};
     return false;
   }

@@ -39,6 +39,8 @@ class PixelTests : public RegionSource {
   // rectangle as the screen shows it (windows on top included). False, with
   // an empty snapshot, when the window has gone or nothing could be captured.
   bool TakeWindowSnapshot(WindowId window);
+  // The same for a window whose facts the caller has just read.
+  bool TakeWindowSnapshot(const WindowInfo& window);
   const Bitmap& Snapshot() const { return snapshot_; }
   ReferenceImages& References() { return references_; }
   // Uses `picture` as the snapshot (a picture file taken as the whole window).

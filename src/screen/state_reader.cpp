@@ -38,7 +38,6 @@ constexpr std::int32_t kRandomBet = 12;
 constexpr std::int32_t kMinimumStakeIndex = 1;
 constexpr std::int32_t kRandomStakeChoices = 4;
 
-constexpr std::uint32_t kBucketIntervalMs = 14490000;
 constexpr std::uint32_t kRandomStakeIntervalMs = 10000;
 constexpr std::uint32_t kConfirmIntervalMs = 5000;
 
