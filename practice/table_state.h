@@ -5,25 +5,9 @@
 #include <vector>
 
 #include "platform/geometry.h"
+#include "screen/screen_mode.h"
 
 namespace kestrel::practice {
-
-// Screen modes, numbered as Kestrel's locator numbers the game's screens.
-enum ScreenMode : std::int32_t {
-  kWelcomeScreen = 1,    // "Welcome back" with the PLAY button
-  kChooseOneScreen = 2,  // choose one of four plumkins
-  kRefillScreen = 3,     // free coins: CLAIM and CONTINUE
-  kSpinningScreen = 4,   // reels in motion
-  kLoadingScreen = 5,    // loading spinner
-  kBigWinScreen = 6,     // big-win celebration
-  kPickScreen = 7,       // bonus round: pick a pumpkin
-  kPlayScreen = 8,       // the slot machine, waiting for SPIN
-  kPlayAgainScreen = 9,  // round over: PLAY AGAIN
-  kTreasureScreen = 10,  // treasure found: COLLECT
-  kRankScreen = 11,      // rank up: GREAT!
-};
-inline constexpr std::int32_t kFirstScreenMode = 1;
-inline constexpr std::int32_t kLastScreenMode = 11;
 
 // Where the player card puts the rank badge: after the player's name (right)
 // or at the start of the card (left).

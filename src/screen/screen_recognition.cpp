@@ -15,11 +15,11 @@ constexpr int kScreen10Images[] = {171, 205};
 constexpr int kRankImages[] = {173, 174};
 
 constexpr ScreenModeRow kTable[] = {
-    {kScreen1, kScreen1Images, 25},      {kChooseOneScreen, kChooseOneImages, 25},
-    {kRefillScreen, kRefillImages, 25},  {kScreen4, kScreen4Images, 25},
-    {kScreen5, kScreen5Images, 80},      {kScreen6, kScreen6Images, 45},
+    {kWelcomeScreen, kScreen1Images, 25},      {kChooseOneScreen, kChooseOneImages, 25},
+    {kRefillScreen, kRefillImages, 25},  {kSpinningScreen, kScreen4Images, 25},
+    {kLoadingScreen, kScreen5Images, 80},      {kBigWinScreen, kScreen6Images, 45},
     {kPlayScreen, kPlayImages, 25},      {kPickScreen, kPickImages, 25},
-    {kScreen10, kScreen10Images, 25},    {kRankScreen, kRankImages, 25},
+    {kTreasureScreen, kScreen10Images, 25},    {kRankScreen, kRankImages, 25},
 };
 
 // The dark band right of the button edge, and the orange patches by it.

@@ -6,24 +6,9 @@
 
 #include "platform/geometry.h"
 #include "screen/pixel_tests.h"
+#include "screen/screen_mode.h"
 
 namespace kestrel {
-
-// The game's screens, as the locator recognises them.
-enum ScreenMode : std::int32_t {
-  kNoScreen = 0,
-  kScreen1 = 1,
-  kChooseOneScreen = 2,
-  kRefillScreen = 3,
-  kScreen4 = 4,
-  kScreen5 = 5,
-  kScreen6 = 6,
-  kPickScreen = 7,
-  kPlayScreen = 8,
-  kPlayAgainScreen = 9,
-  kScreen10 = 10,
-  kRankScreen = 11,
-};
 
 // One row of the table the screens are tried in after the play-again test:
 // the first of its images found decides.

@@ -107,7 +107,7 @@ StateString GameScreen::ReadState() {
     state_.boardList.clear();
     outOfCoins_ = false;
   }
-  if (mode == kScreen1) {
+  if (mode == kWelcomeScreen) {
     working_[1] = TestButton(1, kScreen1Button, kButtonTolerance, &found);
     if (working_[1] == 'X') buttons_[1] = buttons_[0] = At(found, kScreen1ButtonAround);
   }
@@ -134,7 +134,7 @@ StateString GameScreen::ReadState() {
     working_[14] = TestButton(14, kRankButton, kButtonTolerance, &found);
     if (working_[14] == 'X') buttons_[14] = At(found, kRankButtonAround);
   }
-  if (mode == kScreen10) working_[0] = TestButton(0, kScreen10Button, kButtonTolerance);
+  if (mode == kTreasureScreen) working_[0] = TestButton(0, kScreen10Button, kButtonTolerance);
 
   // Keep the first picture of every button seen, for the display.
   for (std::size_t i = 0; i < kButtonCount; ++i) {

@@ -118,7 +118,7 @@ TEST_F(ScreenRecognitionTest, TableOrderDecides) {
       {"play screen before pick screen", {210, 157}, kPlayScreen, 157},
       {"second image of a row", {220}, kPlayScreen, 220},
       {"choose-one before rank", {173, 223}, kChooseOneScreen, 223},
-      {"screen 10 alone", {205}, kScreen10, 205},
+      {"screen 10 alone", {205}, kTreasureScreen, 205},
       {"rank alone", {174}, kRankScreen, 174},
       {"nothing known", {}, kNoScreen, 0},
   };
@@ -157,7 +157,7 @@ TEST_F(ScreenRecognitionTest, EachRowSearchesWithItsTolerance) {
         shifted.SetColour(x, y, moved);
       }
     Paste(picture_, shifted, 400, 300);
-    EXPECT_EQ(Recognise(whole_), number == 184 ? kScreen5 : kNoScreen);
+    EXPECT_EQ(Recognise(whole_), number == 184 ? kLoadingScreen : kNoScreen);
   }
 }
 
