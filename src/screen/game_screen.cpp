@@ -17,12 +17,11 @@ void ReportToStandardError(std::string_view message, std::string_view caption) {
 
 }  // namespace
 
-GameScreen::GameScreen(Desktop& desktop, Clock& clock, PlayState& state, const Settings& settings,
+GameScreen::GameScreen(Desktop& desktop, Clock& clock, PlayState& state,
                        ReferenceImages& references, std::filesystem::path rankFile)
     : desktop_(desktop),
       clock_(clock),
       state_(state),
-      settings_(settings),
       pixels_(desktop, references),
       rankFile_(std::move(rankFile)),
       reportError_(&ReportToStandardError),

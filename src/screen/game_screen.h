@@ -14,8 +14,8 @@
 #include "recog/text_recog.h"
 #include "screen/pixel_tests.h"
 #include "screen/reference_images.h"
+#include "screen/screen_options.h"
 #include "screen/screen_recognition.h"
-#include "settings/settings.h"
 
 namespace kestrel {
 
@@ -30,12 +30,17 @@ inline constexpr std::int32_t kPrimaryButton = 0;
 // moves on it with synthesised mouse input. UI thread only.
 class GameScreen {
  public:
-  // `rankFile` holds the player's rank badge between runs.
-  GameScreen(Desktop& desktop, Clock& clock, PlayState& state, const Settings& settings,
-             ReferenceImages& references, std::filesystem::path rankFile);
+  // `rankFile` holds the player's rank badge between runs. The options are
+  // the defaults until SetOptions.
+  GameScreen(Desktop& desktop, Clock& clock, PlayState& state, ReferenceImages& references,
+             std::filesystem::path rankFile);
   virtual ~GameScreen();
   GameScreen(const GameScreen&) = delete;
   GameScreen& operator=(const GameScreen&) = delete;
+
+  // The preferences the next reads and moves follow.
+  void SetOptions(const ScreenOptions& options) { options_ = options; }
+  const ScreenOptions& Options() const { return options_; }
 
   // --- Finding the game window ---
   // Chooses the window to look for the game in. False (no game window) when
@@ -118,7 +123,7 @@ class GameScreen {
   Desktop& desktop_;
   Clock& clock_;
   PlayState& state_;
-  const Settings& settings_;
+  ScreenOptions options_;
   PixelTests pixels_;
   std::filesystem::path rankFile_;
   std::function<void()> rankChanged_;

@@ -73,7 +73,7 @@ bool GameScreen::PlayMoves(const MoveList& moves) {
     if (!state_.autoPlay) return true;
     // The play-again button is pressed during auto-play only when the user
     // asked to always play again, and always during a Play Hint.
-    if (move == kPlayAgainButton && !settings_.alwaysPlayAgain && !state_.playHint) return true;
+    if (move == kPlayAgainButton && !options_.alwaysPlayAgain && !state_.playHint) return true;
     if (!IsGameForeground()) return true;
     // The player's mouse has priority.
     if (IsPrimaryButtonDown()) return true;
@@ -99,7 +99,7 @@ bool GameScreen::PlayMoves(const MoveList& moves) {
       }
     }
     if (j + 1 < moves.size()) {
-      clock_.WaitPumping(static_cast<std::uint32_t>(settings_.playSpeed) * kPlaySpeedStepMs);
+      clock_.WaitPumping(static_cast<std::uint32_t>(options_.playSpeed) * kPlaySpeedStepMs);
     }
   }
   return true;

@@ -156,11 +156,11 @@ void GameScreen::ReadPlayScreen() {
   if (!state_.autoPlay) outOfCoins_ = false;
 
   const std::uint32_t now = clock_.TickCount();
-  if (settings_.refillBucket && now - lastRefillRead_ >= kBucketIntervalMs) {
+  if (options_.refillBucket && now - lastRefillRead_ >= kBucketIntervalMs) {
     working_[2] = TestButton(2, kBucket, kButtonTolerance);
   }
   working_[12] = TestButton(12, kSpinButton, kButtonTolerance);
-  if (settings_.betChoice == kRandomBet || settings_.lowerStakes) {
+  if (options_.betChoice == kRandomBet || options_.lowerStakes) {
     working_[4] = TestButton(4, kOutOfCoinsSign, kOutOfCoinsTolerance);
   }
   if (firstStakeRun_) {
@@ -175,7 +175,7 @@ void GameScreen::ReadPlayScreen() {
 }
 
 void GameScreen::ApplyStakeRule(std::int32_t bet) {
-  const std::int32_t choice = settings_.betChoice;
+  const std::int32_t choice = options_.betChoice;
   const std::uint32_t now = clock_.TickCount();
   auto steerTowards = [&](std::int32_t stake) {
     if (bet < stake) {
@@ -204,14 +204,14 @@ void GameScreen::ReadChooseOneScreen() {
   const auto n = static_cast<std::int32_t>(state_.choiceList.size());
   if (n > 0) {
     const std::int32_t r = RandomBelow(n);  // drawn whatever the setting
-    const std::int32_t creature = settings_.creatureChoice;
+    const std::int32_t creature = options_.creatureChoice;
     state_.chosenIndex = creature >= 1 && creature <= n ? creature - 1 : r;
   }
   CaptureDisplay(At(origin_, kChooseOneDisplay));
 }
 
 void GameScreen::ReadRefillScreen() {
-  if (!settings_.refillBucket) return;
+  if (!options_.refillBucket) return;
   const std::uint32_t now = clock_.TickCount();
   lastRefillRead_ = now;
   Point found;

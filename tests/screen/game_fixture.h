@@ -8,7 +8,7 @@
 #include "platform/clock.h"
 #include "platform/sim/sim_desktop.h"
 #include "screen/game_screen.h"
-#include "settings/settings.h"
+#include "screen/screen_options.h"
 #include "tests/support/pictures.h"
 
 namespace kestrel::testing_game {
@@ -67,9 +67,9 @@ class GameFixture : public ::testing::Test {
 
   GameScreen& Screen() {
     if (!screen_) {
-      screen_ = std::make_unique<GameScreen>(desktop_, clock_, state_, settings_, references_,
-                                             rankFile_);
+      screen_ = std::make_unique<GameScreen>(desktop_, clock_, state_, references_, rankFile_);
     }
+    screen_->SetOptions(options_);  // what the test chose, as the program keeps it in step
     return *screen_;
   }
 
@@ -105,7 +105,7 @@ class GameFixture : public ::testing::Test {
   SimDesktop desktop_{{1920, 1080}};
   VirtualClock clock_;
   PlayState state_;
-  Settings settings_;
+  ScreenOptions options_;
   ReferenceImages references_;
   std::filesystem::path rankFile_;
   Bitmap page_;
