@@ -62,15 +62,19 @@ void GameScreen::ResetZoomIfOwed() {
   desktop_.SendKey(Key::kDigit0, true);
   desktop_.SendKey(Key::kDigit0, false);
   desktop_.SendKey(Key::kControl, false);
+  if (events_) events_->ZoomReset(gameWindow_);
 }
 
 bool GameScreen::LocateGameArea() {
   state_.screenMode = kNoScreen;
   if (IsPrimaryButtonDown()) return stable_;
 
-  if (!FindGameWindow()) {
+  const bool haveWindow = FindGameWindow();
+  ReportGameWindow();
+  if (!haveWindow) {
     stable_ = false;
     origin_ = {0, 0};
+    ReportLocation(false);
     return false;
   }
 
@@ -96,13 +100,34 @@ bool GameScreen::LocateGameArea() {
   if (mode == kNoScreen) {
     origin_ = {0, 0};
     stable_ = false;
+    ReportLocation(false);
     return false;
   }
   origin_ = anchor_;
   LayOutButtons();
   state_.screenMode = mode;
   stable_ = true;
+  ReportLocation(true);
   return true;
+}
+
+void GameScreen::ReportGameWindow() {
+  if (gameWindow_ == reportedWindow_) return;
+  reportedWindow_ = gameWindow_;
+  if (!events_) return;
+  if (gameWindow_ == kNoWindow) {
+    events_->GameWindowLost();
+  } else {
+    events_->GameWindowChosen(gameWindowInfo_);
+  }
+}
+
+void GameScreen::ReportLocation(bool located) {
+  const ScreenMode mode = located ? static_cast<ScreenMode>(state_.screenMode) : kNoScreen;
+  if (mode == reportedMode_ && (!located || origin_ == reportedOrigin_)) return;
+  reportedMode_ = mode;
+  reportedOrigin_ = origin_;
+  if (located && events_) events_->GameLocated(mode, origin_);
 }
 
 void GameScreen::LayOutButtons() {

@@ -14,6 +14,7 @@
 #include "recog/text_recog.h"
 #include "screen/pixel_tests.h"
 #include "screen/reference_images.h"
+#include "screen/screen_events.h"
 #include "screen/screen_options.h"
 #include "screen/screen_recognition.h"
 
@@ -95,6 +96,9 @@ class GameScreen {
   void SetErrorReporter(std::function<void(std::string_view, std::string_view)> report) {
     reportError_ = std::move(report);
   }
+  // Told of windows chosen and lost, locations, zoom resets and clicks;
+  // nullptr for nobody. The observer must outlive its registration.
+  void SetEvents(ScreenEvents* events) { events_ = events; }
 
  private:
   // Finding
@@ -115,6 +119,9 @@ class GameScreen {
   std::int32_t ReadNumberAt(std::int32_t setId, const Rect& rect, std::int32_t tolerance);
   // Moves
   bool PointInsideWindow(Point p);
+  // Events: tells the observer when the game window or location changed.
+  void ReportGameWindow();
+  void ReportLocation(bool located);
 
   // The refill screen counts as read this long before the program started,
   // so the first play screen always looks for the bucket of free coins.
@@ -128,6 +135,10 @@ class GameScreen {
   std::filesystem::path rankFile_;
   std::function<void()> rankChanged_;
   std::function<void(std::string_view, std::string_view)> reportError_;
+  ScreenEvents* events_ = nullptr;
+  WindowId reportedWindow_ = kNoWindow;
+  ScreenMode reportedMode_ = kNoScreen;
+  Point reportedOrigin_{0, 0};
 
   // Members of the game as found.
   WindowId gameWindow_ = kNoWindow;
@@ -161,10 +172,11 @@ class GameScreen {
 // cursor there, waits `pauseBeforeMs`, presses and releases `button` (0 acts
 // as the user's primary button), twice with `doubleClick`, and with `restore`
 // waits `pauseAfterMs` and puts the cursor back. False, with no input sent,
-// when the window has gone or another window covers the target.
+// when the window has gone or another window covers the target. `events`,
+// when given, hears of the click sent or of the window that covered it.
 bool ClickInRect(Desktop& desktop, Clock& clock, WindowId window, const Rect& rect,
                  std::int32_t button, bool restore, bool doubleClick, std::uint32_t pauseAfterMs,
-                 std::uint32_t pauseBeforeMs);
+                 std::uint32_t pauseBeforeMs, ScreenEvents* events = nullptr);
 
 // Moves the cursor to a screen position. The number of events sent (0 or 1).
 std::int32_t MoveMouseTo(Desktop& desktop, std::int32_t x, std::int32_t y);

@@ -32,7 +32,7 @@ std::int32_t MoveMouseTo(Desktop& desktop, std::int32_t x, std::int32_t y) {
 
 bool ClickInRect(Desktop& desktop, Clock& clock, WindowId window, const Rect& rect,
                  std::int32_t button, bool restore, bool doubleClick, std::uint32_t pauseAfterMs,
-                 std::uint32_t pauseBeforeMs) {
+                 std::uint32_t pauseBeforeMs, ScreenEvents* events) {
   const MouseButton physical = Physical(button, desktop.ButtonsSwapped());
   const std::int32_t x = rect.left + RandomOffset(rect.right - rect.left);
   const std::int32_t y = rect.top + RandomOffset(rect.bottom - rect.top);
@@ -42,10 +42,14 @@ bool ClickInRect(Desktop& desktop, Clock& clock, WindowId window, const Rect& re
   const std::optional<Point> home = desktop.CursorPosition();
   const Point target{info->outer.left + x, info->outer.top + y};
   // Never click into another window lying over the game at that spot.
-  if (desktop.WindowAt(target) != window) return false;
+  if (const WindowId over = desktop.WindowAt(target); over != window) {
+    if (events) events->ClickCovered(target, over);
+    return false;
+  }
 
   MoveMouseTo(desktop, target.x, target.y);
   clock.Sleep(pauseBeforeMs);
+  if (events) events->ClickSent(target);
   for (int click = 0; click < (doubleClick ? 2 : 1); ++click) {
     if (click > 0) clock.Sleep(kDoubleClickGapMs);
     desktop.SendButton(physical, true);
@@ -88,14 +92,14 @@ bool GameScreen::PlayMoves(const MoveList& moves) {
           continue;
         }
         ClickInRect(desktop_, clock_, gameWindow_, box, kPrimaryButton, false, false, kHintPauseMs,
-                    kHintPauseMs);
+                    kHintPauseMs, events_);
         if (home) desktop_.MoveCursor(*home);
       }
     } else if (move >= 0 && move < static_cast<std::int32_t>(kButtonCount)) {
       const Rect& r = buttons_[static_cast<std::size_t>(move)];
       if (PointInsideWindow({r.left, r.top}) && PointInsideWindow({r.right, r.bottom})) {
         ClickInRect(desktop_, clock_, gameWindow_, r, kPrimaryButton, true, false, kButtonPauseMs,
-                    kButtonPauseMs);
+                    kButtonPauseMs, events_);
       }
     }
     if (j + 1 < moves.size()) {
