@@ -102,7 +102,7 @@ class RecordingView : public PlayView {
 // scripted game.
 class ControllerTest : public ::testing::Test {
  protected:
-  static constexpr WindowRect kBrowserRect{40, 30, 940, 750};  // 900 x 720
+  static constexpr WindowRect kBrowserRect{40, 30, 1040, 890};  // 1000 x 860
 
   ControllerTest() {
     timers_.SetBeforeEachFiring([this] {
@@ -136,6 +136,27 @@ class ControllerTest : public ::testing::Test {
     table_ = table;
   }
   void ShowMode(std::int32_t mode) { ShowTable(practice::DefaultTableState(mode)); }
+  // The play screen with its SPIN button dark (the reels have stopped, the
+  // game offers nothing): the state holds no 'X', and the board the engine
+  // searches is left as the test puts it.
+  void ShowPlayScreenWithoutSpin() {
+    ShowMode(kPlayScreen);
+    Bitmap pixels = practice::RenderScreen(table_);
+    const Rect spin = OnTable(practice::kSpinOffset);
+    for (std::int32_t y = spin.top - 2; y <= spin.bottom + 2; ++y) {
+      for (std::int32_t x = spin.left - 2; x <= spin.right + 2; ++x) pixels.SetColour(x, y, 0);
+    }
+    desktop_.SetPixels(browser_, pixels);
+  }
+  // A board on which the engine's search finds a move: cells 6, 7 and 0
+  // match, cell 5 is the odd one.
+  void PutBoardWithAMove() {
+    const std::int32_t symbols[] = {1, 3, 4, 5, 6, 2, 1, 1, 3, 4};
+    state_.boardList.clear();
+    for (std::int32_t i = 0; i < 10; ++i) {
+      state_.boardList.emplace_back(symbols[i], 200 + (i % 5) * 100, 300 + (i / 5) * 100);
+    }
+  }
   // Plays the scripted game in place of a practice screen.
   void PlayScriptedGame(GameScript script = {}) {
     game_ = std::make_unique<ScriptedGame>(desktop_, clock_, kBrowserRect, script);
