@@ -182,9 +182,14 @@ class ControllerTest : public ::testing::Test {
   bool RunUntilMonitoring() {
     return RunUntil([this] { return controller_->Status() == kStatusMonitoring; }, 10000);
   }
-  // Runs the search ticks until the game is located, then presses AutoPlay.
+  // Runs the search ticks until the game is located (on the practice
+  // screen last shown, if any), then presses AutoPlay.
   void StartAutoPlay() {
-    ASSERT_TRUE(RunUntil([this] { return screen_->IsReady(); }, 10000));
+    ASSERT_TRUE(RunUntil(
+        [this] {
+          return screen_->IsReady() && (game_ || state_.screenMode == table_.screenMode);
+        },
+        10000));
     controller_->ToggleAutoPlay();
     ASSERT_TRUE(controller_->IsAutoPlaying());
   }
@@ -215,6 +220,29 @@ class ControllerTest : public ::testing::Test {
       }
     }
     return found;
+  }
+  // The virtual times at which timer `id` fired, and was set, so far.
+  std::vector<std::uint64_t> Firings(TimerId id) const {
+    return Times(id, VirtualTimers::Entry::Kind::kFire);
+  }
+  std::vector<std::uint64_t> SetTimes(TimerId id) const {
+    return Times(id, VirtualTimers::Entry::Kind::kSet);
+  }
+  std::vector<std::uint64_t> Times(TimerId id, VirtualTimers::Entry::Kind kind) const {
+    std::vector<std::uint64_t> at;
+    for (const VirtualTimers::Entry& e : timers_.History()) {
+      if (e.id == id && e.kind == kind) at.push_back(e.at);
+    }
+    return at;
+  }
+  // The time of the log's first line that reads `text` after its time;
+  // nullopt when there is none.
+  std::optional<std::uint64_t> LogTimeOf(const std::string& text) const {
+    for (const std::string& line : LogLines()) {
+      const std::size_t space = line.find(' ');
+      if (line.substr(space + 1) == text) return std::stoull(line.substr(0, space));
+    }
+    return std::nullopt;
   }
   // Screen position of a point relative to the browser window.
   static Point OnScreen(Point inWindow) {
