@@ -14,6 +14,7 @@
 #include "app/event_log.h"
 #include "app/play_controller.h"
 #include "app/play_view.h"
+#include "app/running_time.h"
 #include "app/timer_ids.h"
 #include "engine/engine.h"
 #include "engine/play_state.h"
