@@ -229,8 +229,30 @@ void ScriptedGame::Go(ScreenMode mode, std::uint32_t lastsMs) {
 }
 
 void ScriptedGame::Draw() {
-  desktop_.SetPixels(window_, practice::RenderScreen(table_));
-  if (table_.screenMode == kPlayScreen) startPoints_.push_back({table_.coins, table_.redMark});
+  if (table_.screenMode != kSpinningScreen) {
+    Bitmap pixels = practice::RenderScreen(table_);
+    if (table_.screenMode == kPlayScreen) {
+      lastPlayScreen_ = pixels;
+      startPoints_.push_back({table_.coins, table_.redMark});
+    }
+    desktop_.SetPixels(window_, std::move(pixels));
+    return;
+  }
+  // The balance shows as it was when SPIN was pressed until the reels stop.
+  auto look = spinningLooks_.find(table_.frame);
+  if (look == spinningLooks_.end()) {
+    look = spinningLooks_.emplace(table_.frame, practice::RenderScreen(table_)).first;
+  }
+  Bitmap pixels = look->second;
+  if (!lastPlayScreen_.Empty()) {
+    const Rect box = At(practice::OriginOf(table_), practice::kCoinsOffset);
+    for (std::int32_t y = box.top; y <= box.bottom; ++y) {
+      for (std::int32_t x = box.left; x <= box.right; ++x) {
+        pixels.SetColour(x, y, lastPlayScreen_.Colour(x, y));
+      }
+    }
+  }
+  desktop_.SetPixels(window_, std::move(pixels));
 }
 
 }  // namespace kestrel::testing

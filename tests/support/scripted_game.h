@@ -4,6 +4,7 @@
 #include <map>
 #include <vector>
 
+#include "platform/bitmap.h"
 #include "platform/clock.h"
 #include "platform/sim/sim_desktop.h"
 #include "practice/table_state.h"
@@ -98,6 +99,10 @@ class ScriptedGame {
   std::vector<Click> clicks_;
   std::vector<StartPoint> startPoints_;
   std::map<ScreenMode, std::int32_t> shown_;
+  // Drawing the reels in motion is slow: each look is drawn once and kept,
+  // and the coin box of the last play screen is put into it.
+  std::map<std::int32_t, Bitmap> spinningLooks_;
+  Bitmap lastPlayScreen_;
 };
 
 }  // namespace kestrel::testing

@@ -1,0 +1,106 @@
+// The controller plays the scripted game on the simulated desktop for a
+// virtual hour: every click lands on something clickable of the screen then
+// showing, the counters agree with the game's own record, and the log reads
+// back line by line.
+#include <regex>
+
+#include "tests/app/controller_fixture.h"
+
+namespace kestrel::testing {
+namespace {
+
+// What the counting rule makes of the start points the game showed, taken
+// in order: the first sets the balance, each later one whose balance moved
+// is a spin unless the free-spin lamp was lit, and the coins are the
+// balance's whole move. A balance of 0 cannot be told from an unreadable
+// one, and is passed over.
+CounterTally Expected(const std::vector<ScriptedGame::StartPoint>& shown) {
+  CounterTally t;
+  t.counting = true;
+  for (const ScriptedGame::StartPoint& s : shown) {
+    if (s.balance == 0) continue;
+    if (t.lastBalance == 0) t.lastBalance = static_cast<std::int32_t>(s.balance);
+    if (s.balance != t.lastBalance && !s.redMark) ++t.spins;
+    t.coins += static_cast<std::int32_t>(s.balance) - t.lastBalance;
+    t.lastBalance = static_cast<std::int32_t>(s.balance);
+  }
+  return t;
+}
+
+// The log's line formats.
+const std::regex kLine(R"(^(\d+) (.*)$)");
+const std::regex kEvents[] = {
+    std::regex(R"(^status "([^"\\]|\\.)*"$)"),
+    std::regex(R"(^window 0x[0-9a-f]+ "([^"\\]|\\.)*"$)"),
+    std::regex(R"(^window none$)"),
+    std::regex(R"(^located mode=\d+ origin=-?\d+,-?\d+$)"),
+    std::regex(R"(^state [.X]{22} bet=-?\d+ coins=-?\d+$)"),
+    std::regex(R"(^hint \d+ -?\d+,-?\d+$)"),
+    std::regex(R"(^click -?\d+,-?\d+$)"),
+    std::regex(R"(^click-skipped -?\d+,-?\d+ covered-by=0x[0-9a-f]+$)"),
+    std::regex(R"(^counters spins=-?\d+ coins=-?\d+$)"),
+    std::regex(R"(^autoplay on$)"),
+    std::regex(R"(^autoplay off reason=[a-z-]+$)"),
+    std::regex(R"(^zoom-reset 0x[0-9a-f]+$)"),
+};
+
+class ScriptedHour : public ControllerTest {};
+
+TEST_F(ScriptedHour, AutoPlayForAnHour) {
+  PlayScriptedGame();
+  Start();
+  StartAutoPlay();
+  Run(3600000);
+  Controller().ToggleAutoPlay();
+  Run(2000);  // the monitoring step reads the screen where the game stopped
+
+  // The game went through all its screens, and was played as it asked.
+  for (std::int32_t mode = kFirstScreenMode; mode <= kLastScreenMode; ++mode) {
+    EXPECT_GT(game_->Shown().count(static_cast<ScreenMode>(mode)), 0u) << "never showed " << mode;
+  }
+  EXPECT_GT(game_->SpinsPlayed(), 500);
+  EXPECT_EQ(game_->StrayClicks(), 0);
+  for (const ScriptedGame::Click& c : game_->Clicks()) {
+    if (!c.hit) ADD_FAILURE() << "click at " << c.screen.x << "," << c.screen.y << " on screen " << c.shown;
+  }
+  EXPECT_EQ(timers_.RefusedReentries(), 0u);
+
+  // Counted exactly as the counting rule says.
+  const CounterTally expected = Expected(game_->StartPoints());
+  EXPECT_EQ(Controller().Tally(), expected);
+  EXPECT_EQ(view_.texts[kSpinsSlot], "Spins: " + std::to_string(expected.spins));
+  EXPECT_EQ(view_.texts[kCoinsSlot], "Coins: " + std::to_string(expected.coins));
+
+  // The log, line by line.
+  std::uint64_t previous = 0;
+  std::vector<Point> clicks;
+  StateString lastState;
+  std::string lastCounters;
+  for (const std::string& line : LogLines()) {
+    std::smatch m;
+    ASSERT_TRUE(std::regex_match(line, m, kLine)) << line;
+    const std::uint64_t at = std::stoull(m[1]);
+    EXPECT_GE(at, previous) << line;
+    previous = at;
+    const std::string event = m[2];
+    EXPECT_TRUE(std::any_of(std::begin(kEvents), std::end(kEvents),
+                            [&](const std::regex& r) { return std::regex_match(event, r); }))
+        << line;
+    Point p;
+    if (std::sscanf(event.c_str(), "click %d,%d", &p.x, &p.y) == 2) clicks.push_back(p);
+    if (event.rfind("state ", 0) == 0) {
+      EXPECT_NE(event.substr(6, 22), lastState) << "a state is logged when it changes";
+      lastState = event.substr(6, 22);
+    }
+    if (event.rfind("counters ", 0) == 0) lastCounters = event;
+  }
+  ASSERT_EQ(clicks.size(), game_->Clicks().size()) << "every click is logged";
+  for (std::size_t i = 0; i < clicks.size(); ++i) EXPECT_EQ(clicks[i], game_->Clicks()[i].screen);
+  EXPECT_EQ(lastCounters, "counters spins=" + std::to_string(expected.spins) +
+                              " coins=" + std::to_string(expected.coins));
+  EXPECT_EQ(LogEvents("autoplay"),
+            (std::vector<std::string>{"autoplay on", "autoplay off reason=button"}));
+}
+
+}  // namespace
+}  // namespace kestrel::testing
