@@ -15,6 +15,8 @@ namespace {
 
 constexpr std::int32_t kLearningThreshold = 100;  // learning accepts exact matches only
 constexpr const char* kDebugLogName = "DebugLog.txt";
+// After the two-colour filter a text pixel is exactly the text colour.
+constexpr std::int32_t kTrimTolerance = 0;
 
 bool Within(std::uint32_t a, std::uint32_t b, std::int32_t tolerance) {
   for (int shift : {0, 8, 16}) {
@@ -93,23 +95,17 @@ TextRecog::TextRecog(const RegionSource& source, std::span<const std::int32_t> g
       learning_(learning),
       learningFolder_(LearningFolderFor(ExecutablePath().value_or(""))) {}
 
-void TextRecog::SetSource(WindowId window, std::int32_t, std::int32_t, std::int32_t setId) {
-  window_ = window;
-  setId_ = setId;
-}
-
-std::string TextRecog::ReadText(std::int32_t left, std::int32_t top, std::int32_t right,
-                                std::int32_t bottom, std::uint32_t textColour,
-                                std::uint32_t backgroundColour, bool learn,
-                                std::int32_t tolerance, std::int32_t gap, bool trim) {
-  textColour &= 0xFFFFFF;
-  backgroundColour &= 0xFFFFFF;
-  Bitmap picture = source_.CaptureRegion({left, top, right, bottom});
+std::string TextRecog::ReadText(const TextReading& reading) {
+  const std::uint32_t textColour = reading.textColour & 0xFFFFFF;
+  const std::uint32_t backgroundColour = reading.backgroundColour & 0xFFFFFF;
+  const bool learn = reading.learn;
+  Bitmap picture = source_.CaptureRegion(reading.rect);
   if (picture.Empty()) return {};
-  TwoColourFilter(picture, textColour, backgroundColour, tolerance);
+  TwoColourFilter(picture, textColour, backgroundColour, reading.tolerance);
 
   const std::int32_t width = picture.width;
-  const std::int32_t trimRows = bottom - top;  // the trim never looks at the last row
+  // The trim never looks at the last row.
+  const std::int32_t trimRows = reading.rect.bottom - reading.rect.top;
   std::string text;
   std::int32_t x = 0;
   for (;;) {
@@ -138,8 +134,8 @@ std::string TextRecog::ReadText(std::int32_t left, std::int32_t top, std::int32_
 
     std::optional<std::pair<std::int32_t, std::int32_t>> rows =
         std::make_pair(0, picture.height - 1);
-    if (trim) {
-      rows = TextRows(picture, before, end - 1, trimRows, textColour, source_.MatchTolerance());
+    if (reading.trim) {
+      rows = TextRows(picture, before, end - 1, trimRows, textColour, kTrimTolerance);
     }
     // A glyph whose text lies only in the last row shows no rows to the trim.
     if (rows) {
@@ -149,7 +145,7 @@ std::string TextRecog::ReadText(std::int32_t left, std::int32_t top, std::int32_
       if (c == '.' && learn) Learn(glyph, backgroundColour);
     }
     // Always move on past this glyph, whatever gap was asked for.
-    x = std::max(end + gap - 1, end);
+    x = std::max(end + reading.gap - 1, end);
   }
   return text;
 }
