@@ -95,18 +95,14 @@ TextRecog::TextRecog(const RegionSource& source, std::span<const std::int32_t> g
       learning_(learning),
       learningFolder_(LearningFolderFor(ExecutablePath().value_or(""))) {}
 
-std::string TextRecog::ReadText(const TextReading& reading) {
+std::vector<Rect> CutGlyphs(Bitmap& picture, const TextReading& reading) {
   const std::uint32_t textColour = reading.textColour & 0xFFFFFF;
-  const std::uint32_t backgroundColour = reading.backgroundColour & 0xFFFFFF;
-  const bool learn = reading.learn;
-  Bitmap picture = source_.CaptureRegion(reading.rect);
-  if (picture.Empty()) return {};
-  TwoColourFilter(picture, textColour, backgroundColour, reading.tolerance);
+  TwoColourFilter(picture, textColour, reading.backgroundColour & 0xFFFFFF, reading.tolerance);
 
   const std::int32_t width = picture.width;
   // The trim never looks at the last row.
   const std::int32_t trimRows = reading.rect.bottom - reading.rect.top;
-  std::string text;
+  std::vector<Rect> glyphs;
   std::int32_t x = 0;
   for (;;) {
     // A glyph starts after a blank column.
@@ -138,14 +134,23 @@ std::string TextRecog::ReadText(const TextReading& reading) {
       rows = TextRows(picture, before, end - 1, trimRows, textColour, kTrimTolerance);
     }
     // A glyph whose text lies only in the last row shows no rows to the trim.
-    if (rows) {
-      const Bitmap glyph = picture.Copy({before, rows->first, end, rows->second});
-      const char c = Match(glyph, backgroundColour, learn);
-      text += c;
-      if (c == '.' && learn) Learn(glyph, backgroundColour);
-    }
+    if (rows) glyphs.push_back({before, rows->first, end, rows->second});
     // Always move on past this glyph, whatever gap was asked for.
     x = std::max(end + reading.gap - 1, end);
+  }
+  return glyphs;
+}
+
+std::string TextRecog::ReadText(const TextReading& reading) {
+  Bitmap picture = source_.CaptureRegion(reading.rect);
+  if (picture.Empty()) return {};
+  const std::uint32_t backgroundColour = reading.backgroundColour & 0xFFFFFF;
+  std::string text;
+  for (const Rect& box : CutGlyphs(picture, reading)) {
+    const Bitmap glyph = picture.Copy(box);
+    const char c = Match(glyph, backgroundColour, reading.learn);
+    text += c;
+    if (c == '.' && reading.learn) Learn(glyph, backgroundColour);
   }
   return text;
 }

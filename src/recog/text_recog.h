@@ -91,6 +91,12 @@ class TextRecog {
   std::map<std::int32_t, std::optional<GlyphSet>> parsedSets_;  // decoded once per set
 };
 
+// Where the glyphs of `picture`, a capture of `reading.rect`, lie: each
+// glyph's rectangle in the picture, from the blank column before it to the
+// blank column after it, over the rows that hold text (every row without the
+// trim). The picture is reduced to the reading's two colours on the way.
+std::vector<Rect> CutGlyphs(Bitmap& picture, const TextReading& reading);
+
 // The learning folder for a program at `executablePath`: the path cut just
 // before its last 'R', then "unknown/". Without an 'R', just "unknown/".
 std::string LearningFolderFor(std::string_view executablePath);

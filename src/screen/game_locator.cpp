@@ -2,16 +2,13 @@
 #include <string_view>
 
 #include "screen/game_screen.h"
+#include "screen/search_phases.h"
 #include "screen/window_discovery.h"
 
 namespace kestrel {
 namespace {
 
 constexpr std::uint32_t kZoomResetDelayMs = 3000;
-constexpr std::int32_t kLastSearchPhase = 6;   // quarters and middle strips
-constexpr std::int32_t kStableSearchPhase = 7; // the square around the anchor
-constexpr std::int32_t kStripHalfWidth = 30;
-constexpr std::int32_t kSquareHalfSide = 25;
 constexpr std::string_view kEdgeTitle = "Microsoft Edge";
 
 struct ButtonOffset {
@@ -30,20 +27,6 @@ constexpr Rect kUnusedButton{0, 10, 0, 10};
 constexpr Point kMovePointOffset{99, -284};
 
 }  // namespace
-
-Rect GameScreen::SearchRectangle(std::int32_t w, std::int32_t h) const {
-  switch (searchPhase_) {
-    case 1: return {0, 0, w / 2, h / 2};
-    case 2: return {w / 2, 0, w, h / 2};
-    case 3: return {0, h / 2, w / 2, h};
-    case 4: return {w / 2, h / 2, w, h};
-    case 5: return {w / 2 - kStripHalfWidth, 0, w / 2 + kStripHalfWidth, h};
-    case 6: return {0, h / 2 - kStripHalfWidth, w, h / 2 + kStripHalfWidth};
-    default:
-      return {anchor_.x - kSquareHalfSide, anchor_.y - kSquareHalfSide,
-              anchor_.x + kSquareHalfSide, anchor_.y + kSquareHalfSide};
-  }
-}
 
 void GameScreen::ResetZoomIfOwed() {
   if (!state_.zoomResetPending || desktop_.Foreground() != gameWindow_ ||
@@ -89,9 +72,9 @@ bool GameScreen::LocateGameArea() {
   ResetZoomIfOwed();
   previousWindow_ = gameWindow_;
 
-  searchPhase_ = searchPhase_ + 1 > kLastSearchPhase ? 1 : searchPhase_ + 1;
+  searchPhase_ = searchPhase_ + 1 > kLastSearchPhase ? kFirstSearchPhase : searchPhase_ + 1;
   if (stable_) searchPhase_ = kStableSearchPhase;
-  const Rect search = SearchRectangle(rect.Width(), rect.Height());
+  const Rect search = SearchRectangle(searchPhase_, rect.Width(), rect.Height(), anchor_);
 
   pixels_.TakeWindowSnapshot(gameWindowInfo_);
   const ScreenMode mode = RecogniseScreen(pixels_, search, anchor_);

@@ -101,7 +101,6 @@ class GameScreen {
   bool IsOwnWindow(WindowId window);
   // Locating
   void ResetZoomIfOwed();
-  Rect SearchRectangle(std::int32_t width, std::int32_t height) const;
   // Reading
   void ReadPlayScreen();
   void ApplyStakeRule(std::int32_t bet);

@@ -5,17 +5,13 @@
 
 #include "recog/glyph_table.h"
 #include "screen/game_screen.h"
-#include "screen/outline.h"
+#include "screen/pick_markers.h"
 #include "screen/reading_rules.h"
 #include "screen/reference_table.h"
-#include "screen/template_search.h"
 
 namespace kestrel {
 namespace {
 
-// Every marker found is crossed out before the next search; this bounds the
-// loop even if a marker could survive its crossing-out.
-constexpr std::size_t kMaxPickMarkers = 100;
 
 // Rectangles from the game origin.
 constexpr Rect kPickArea{-5, 22, 690, 365};
@@ -192,23 +188,10 @@ void GameScreen::ReadRankScreen() {
 }
 
 void GameScreen::FindPickMarkers(const Rect& area) {
-  state_.pickList.clear();
   const ReferenceGroup& markers = PickMarkers();
-  const std::int32_t tolerance = markers.tolerance;
-  const Bitmap& marker = pixels_.References().Get(markers.images.front().number);
-  // Most reads show no marker at all: look in the snapshot itself first and
-  // make the working copy only when there is something to cross out.
-  const PixelView inPlace = SubView(ViewOf(pixels_.Snapshot()), area);
-  if (!inPlace.Empty() && !SearchTemplate(inPlace, ViewOf(marker), tolerance)) return;
-
-  Bitmap working = pixels_.CaptureRegion(area);
-  while (state_.pickList.size() < kMaxPickMarkers) {
-    const std::optional<Point> m = SearchTemplate(ViewOf(working), ViewOf(marker), tolerance);
-    if (!m) break;
-    state_.pickList.push_back({area.left + m->x, area.top + m->y});
-    // Crossing the match out in green spoils it for the next search.
-    DrawOutline(working, {m->x - 1, m->y - 1, m->x + 1, m->y + 1}, kSearchPenColour);
-  }
+  state_.pickList = kestrel::FindPickMarkers(
+      pixels_.Snapshot(), area, pixels_.References().Get(markers.images.front().number),
+      markers.tolerance);
 }
 
 void GameScreen::CaptureDisplay(const Rect& region) {
