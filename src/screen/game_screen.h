@@ -105,7 +105,6 @@ class GameScreen {
   bool IsOwnWindow(WindowId window);
   // Locating
   void ResetZoomIfOwed();
-  Rect SearchRectangle(std::int32_t width, std::int32_t height) const;
   // Reading
   void ReadPlayScreen();
   void ApplyStakeRule(std::int32_t bet);
@@ -114,18 +113,16 @@ class GameScreen {
   void ReadRankScreen();
   void FindPickMarkers(const Rect& area);
   void CaptureDisplay(const Rect& region);
-  char TestButton(std::int32_t position, std::span<const int> images, std::int32_t tolerance,
-                  Point* found = nullptr);
+  // Looks for the button's reference images in its rectangle and marks the
+  // state with the answer; `found` gets the centre of the image found.
+  bool TestButton(ButtonSlot slot, Point* found = nullptr);
+  Rect& Button(ButtonSlot slot);
   std::int32_t ReadNumberAt(std::int32_t setId, const Rect& rect, std::int32_t tolerance);
   // Moves
   bool PointInsideWindow(Point p);
   // Events: tells the observer when the game window or location changed.
   void ReportGameWindow();
   void ReportLocation(bool located);
-
-  // The refill screen counts as read this long before the program started,
-  // so the first play screen always looks for the bucket of free coins.
-  static constexpr std::uint32_t kBucketIntervalMs = 14490000;
 
   Desktop& desktop_;
   Clock& clock_;
