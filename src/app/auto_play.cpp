@@ -7,7 +7,9 @@
 
 namespace kestrel {
 
-void PlayController::ToggleAutoPlay() { Toggle(StopReason::kButton); }
+void PlayController::ToggleAutoPlay() {
+  Toggle(StopReason::kButton);
+}
 
 void PlayController::PlayHint() {
   if (!screen_.IsReady() || state_.autoPlay || !stepReady_) return;
@@ -73,9 +75,14 @@ void PlayController::Toggle(StopReason reason) {
 void PlayController::StartPlayTimeLimit() {
   const PlayTimeLimit limit = PlayTimeLimitOf(settings_.playTime);
   switch (limit.action) {
-    case PlayTimeLimit::Action::kSet: timers_.Set(kPlayTimeTimer, limit.ms); break;
-    case PlayTimeLimit::Action::kKill: timers_.Kill(kPlayTimeTimer); break;
-    case PlayTimeLimit::Action::kLeave: break;
+    case PlayTimeLimit::Action::kSet:
+      timers_.Set(kPlayTimeTimer, limit.ms);
+      break;
+    case PlayTimeLimit::Action::kKill:
+      timers_.Kill(kPlayTimeTimer);
+      break;
+    case PlayTimeLimit::Action::kLeave:
+      break;
   }
 }
 

@@ -12,7 +12,9 @@ std::string Hex(WindowId window) {
   return text;
 }
 
-std::string PointText(Point p) { return std::to_string(p.x) + "," + std::to_string(p.y); }
+std::string PointText(Point p) {
+  return std::to_string(p.x) + "," + std::to_string(p.y);
+}
 
 }  // namespace
 
@@ -21,11 +23,21 @@ std::string QuoteForLog(std::string_view text) {
   for (const char c : text) {
     const auto byte = static_cast<unsigned char>(c);
     switch (c) {
-      case '"': quoted += "\\\""; break;
-      case '\\': quoted += "\\\\"; break;
-      case '\n': quoted += "\\n"; break;
-      case '\r': quoted += "\\r"; break;
-      case '\t': quoted += "\\t"; break;
+      case '"':
+        quoted += "\\\"";
+        break;
+      case '\\':
+        quoted += "\\\\";
+        break;
+      case '\n':
+        quoted += "\\n";
+        break;
+      case '\r':
+        quoted += "\\r";
+        break;
+      case '\t':
+        quoted += "\\t";
+        break;
       default:
         if (byte < 0x20 || byte == 0x7F) {
           char escape[5];
@@ -64,13 +76,17 @@ void EventLog::Line(std::string_view event, std::string_view fields) {
   out_->flush();
 }
 
-void EventLog::Status(std::string_view text) { Line("status", QuoteForLog(text)); }
+void EventLog::Status(std::string_view text) {
+  Line("status", QuoteForLog(text));
+}
 
 void EventLog::Window(WindowId window, std::string_view title) {
   Line("window", Hex(window) + " " + QuoteForLog(title));
 }
 
-void EventLog::NoWindow() { Line("window", "none"); }
+void EventLog::NoWindow() {
+  Line("window", "none");
+}
 
 void EventLog::Located(std::int32_t mode, Point origin) {
   Line("located", "mode=" + std::to_string(mode) + " origin=" + PointText(origin));
@@ -84,7 +100,9 @@ void EventLog::Hint(std::int32_t index, Point screen) {
   Line("hint", std::to_string(index) + " " + PointText(screen));
 }
 
-void EventLog::Click(Point screen) { Line("click", PointText(screen)); }
+void EventLog::Click(Point screen) {
+  Line("click", PointText(screen));
+}
 
 void EventLog::ClickSkipped(Point screen, WindowId coveredBy) {
   Line("click-skipped", PointText(screen) + " covered-by=" + Hex(coveredBy));
@@ -94,12 +112,16 @@ void EventLog::Counters(std::int32_t spins, std::int32_t coins) {
   Line("counters", "spins=" + std::to_string(spins) + " coins=" + std::to_string(coins));
 }
 
-void EventLog::AutoPlayOn() { Line("autoplay", "on"); }
+void EventLog::AutoPlayOn() {
+  Line("autoplay", "on");
+}
 
 void EventLog::AutoPlayOff(StopReason reason) {
   Line("autoplay", "off reason=" + std::string(StopReasonName(reason)));
 }
 
-void EventLog::ZoomReset(WindowId window) { Line("zoom-reset", Hex(window)); }
+void EventLog::ZoomReset(WindowId window) {
+  Line("zoom-reset", Hex(window));
+}
 
 }  // namespace kestrel

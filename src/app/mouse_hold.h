@@ -14,8 +14,8 @@ inline constexpr double kMouseHoldSlackPx = 15.0;
 
 // What the auto-play ticks remember of the user's mouse.
 struct MouseHoldWatch {
-  bool started = false;          // the first tick has been seen
-  Point lastPosition{0, 0};      // cursor at the last move of more than 15 px while held
+  bool started = false;            // the first tick has been seen
+  Point lastPosition{0, 0};        // cursor at the last move of more than 15 px while held
   std::uint32_t lastMoveTick = 0;  // that move's time, or the last tick with the button up
 };
 

@@ -46,21 +46,42 @@ void PlayController::Start() {
 
 void PlayController::OnTimer(TimerId id) {
   switch (id) {
-    case kSearchTimer: SearchTick(); break;
-    case kAutoPlayTimer: AutoPlayTick(); break;
-    case kPlayTimeTimer: PlayTimeOver(); break;
-    case kClockTimer: ClockTick(); break;
-    case kClockArmTimer: ArmClock(); break;
-    case kForegroundTimer: ForegroundWatchdog(); break;
-    case kHintPollTimer: HintPoll(); break;
-    case kPlayPollTimer: PlayPoll(); break;
-    default: break;
+    case kSearchTimer:
+      SearchTick();
+      break;
+    case kAutoPlayTimer:
+      AutoPlayTick();
+      break;
+    case kPlayTimeTimer:
+      PlayTimeOver();
+      break;
+    case kClockTimer:
+      ClockTick();
+      break;
+    case kClockArmTimer:
+      ArmClock();
+      break;
+    case kForegroundTimer:
+      ForegroundWatchdog();
+      break;
+    case kHintPollTimer:
+      HintPoll();
+      break;
+    case kPlayPollTimer:
+      PlayPoll();
+      break;
+    default:
+      break;
   }
 }
 
-void PlayController::SettingsChanged() { PushOptions(); }
+void PlayController::SettingsChanged() {
+  PushOptions();
+}
 
-void PlayController::PushOptions() { screen_.SetOptions(ScreenOptionsOf(settings_)); }
+void PlayController::PushOptions() {
+  screen_.SetOptions(ScreenOptionsOf(settings_));
+}
 
 void PlayController::DisplayShown(bool shown) {
   displayShown_ = shown;
@@ -97,7 +118,8 @@ void PlayController::MonitorStep() {
   }
   if (state_.thinking.load(std::memory_order_acquire)) {
     SetStatus(kStatusThinking);
-  } else if (clickCoveredNotice_ && clock_.TickCount() - clickCoveredTick_ < kClickCoveredNoticeMs) {
+  } else if (clickCoveredNotice_ &&
+             clock_.TickCount() - clickCoveredTick_ < kClickCoveredNoticeMs) {
     SetStatus(kStatusClickCovered);
   } else {
     clickCoveredNotice_ = false;
@@ -190,13 +212,21 @@ void PlayController::GameWindowChosen(const WindowInfo& window) {
   log_.Window(window.id, window.title);
 }
 
-void PlayController::GameWindowLost() { log_.NoWindow(); }
+void PlayController::GameWindowLost() {
+  log_.NoWindow();
+}
 
-void PlayController::GameLocated(ScreenMode mode, Point origin) { log_.Located(mode, origin); }
+void PlayController::GameLocated(ScreenMode mode, Point origin) {
+  log_.Located(mode, origin);
+}
 
-void PlayController::ZoomReset(WindowId window) { log_.ZoomReset(window); }
+void PlayController::ZoomReset(WindowId window) {
+  log_.ZoomReset(window);
+}
 
-void PlayController::ClickSent(Point screen) { log_.Click(screen); }
+void PlayController::ClickSent(Point screen) {
+  log_.Click(screen);
+}
 
 void PlayController::ClickCovered(Point screen, WindowId over) {
   log_.ClickSkipped(screen, over);

@@ -139,16 +139,16 @@ class PlayController : private ScreenEvents {
   std::string status_;        // the status line as last written
   std::uint32_t clickCoveredTick_ = 0;
   bool clickCoveredNotice_ = false;
-  StateString loggedState_;   // the last state the log was told of
-  MoveList loggedHint_;       // the last hint the log was told of
+  StateString loggedState_;  // the last state the log was told of
+  MoveList loggedHint_;      // the last hint the log was told of
   Point loggedHintPoint_ = kNoPoint;
 
   // Auto-play.
-  std::uint32_t playHintTick_ = 0;   // when Play Hint was pressed
-  bool foregroundGrace_ = false;     // the watchdog granted its one grace period
+  std::uint32_t playHintTick_ = 0;  // when Play Hint was pressed
+  bool foregroundGrace_ = false;    // the watchdog granted its one grace period
   MouseHoldWatch mouseHold_;
-  std::time_t autoPlayStart_ = 0;    // calendar seconds when auto-play went on
-  bool timeLimitReached_ = false;    // the play time ran out during this auto-play
+  std::time_t autoPlayStart_ = 0;  // calendar seconds when auto-play went on
+  bool timeLimitReached_ = false;  // the play time ran out during this auto-play
 };
 
 }  // namespace kestrel

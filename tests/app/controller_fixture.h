@@ -94,7 +94,7 @@ class RecordingView : public PlayView {
   std::vector<bool> looks;
   bool showHintEnabled = true;
   Rect autoPlayButton{1619, 333, 1713, 364};  // on Kestrel's window, in screen pixels
-  std::function<void()> duringShowState;  // e.g. a repaint that serves the event loop
+  std::function<void()> duringShowState;      // e.g. a repaint that serves the event loop
 };
 
 // The controller with everything real around it: the game screen on a
@@ -187,9 +187,7 @@ class ControllerTest : public ::testing::Test {
   // screen last shown, if any), then presses AutoPlay.
   void StartAutoPlay() {
     ASSERT_TRUE(RunUntil(
-        [this] {
-          return screen_->IsReady() && (game_ || state_.screenMode == table_.screenMode);
-        },
+        [this] { return screen_->IsReady() && (game_ || state_.screenMode == table_.screenMode); },
         10000));
     controller_->ToggleAutoPlay();
     ASSERT_TRUE(controller_->IsAutoPlaying());

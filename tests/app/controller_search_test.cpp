@@ -62,16 +62,16 @@ TEST_F(SearchAndMonitor, LocatedGameIsMonitored) {
   const Point origin = practice::OriginOf(table_);
   const std::vector<std::string> located = LogEvents("located");
   ASSERT_EQ(located.size(), 1u);
-  EXPECT_EQ(located[0], "located mode=8 origin=" + std::to_string(origin.x) + "," +
-                            std::to_string(origin.y));
+  EXPECT_EQ(located[0],
+            "located mode=8 origin=" + std::to_string(origin.x) + "," + std::to_string(origin.y));
   EXPECT_EQ(LogEvents("state"),
             std::vector<std::string>{"state ............X......... bet=200 coins=25000"})
       << "a state is logged when it differs from the previous read";
   const Rect spin = Screen().Buttons()[12];
-  const Point hint = OnScreen({spin.left + (spin.right - spin.left) / 2,
-                               spin.top + (spin.bottom - spin.top) / 2});
+  const Point hint =
+      OnScreen({spin.left + (spin.right - spin.left) / 2, spin.top + (spin.bottom - spin.top) / 2});
   EXPECT_EQ(LogEvents("hint"), std::vector<std::string>{"hint 12 " + std::to_string(hint.x) + "," +
-                                                         std::to_string(hint.y)});
+                                                        std::to_string(hint.y)});
 }
 
 TEST_F(SearchAndMonitor, ThinkingWhileTheWorkerRuns) {

@@ -96,7 +96,8 @@ TEST_F(CountersAndClock, TheClockShowsFromAMinuteAfterStart) {
   EXPECT_EQ(shown, FormatRunningTime(clock_.CalendarSeconds() - pressedSeconds));
 
   // The hours wrap at 24: 25 h 3 min read 01:03:00.
-  clock_.Advance(static_cast<std::uint32_t>((25 * 3600 + 180 - (clock_.CalendarSeconds() - pressedSeconds)) * 1000 - 1000));
+  clock_.Advance(static_cast<std::uint32_t>(
+      (25 * 3600 + 180 - (clock_.CalendarSeconds() - pressedSeconds)) * 1000 - 1000));
   Run(1000);
   EXPECT_EQ(view_.texts[kClockSlot], "01:03:00");
 

@@ -1,13 +1,13 @@
 // The event log's line formats, which the end-to-end tests parse.
+#include "app/event_log.h"
+
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 
-#include <unistd.h>
-
-#include "app/event_log.h"
 #include "platform/clock.h"
 
 namespace kestrel {

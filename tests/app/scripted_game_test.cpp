@@ -61,7 +61,8 @@ TEST_F(ScriptedHour, AutoPlayForAnHour) {
   EXPECT_GT(game_->SpinsPlayed(), 500);
   EXPECT_EQ(game_->StrayClicks(), 0);
   for (const ScriptedGame::Click& c : game_->Clicks()) {
-    if (!c.hit) ADD_FAILURE() << "click at " << c.screen.x << "," << c.screen.y << " on screen " << c.shown;
+    if (!c.hit)
+      ADD_FAILURE() << "click at " << c.screen.x << "," << c.screen.y << " on screen " << c.shown;
   }
   EXPECT_EQ(timers_.RefusedReentries(), 0u);
 
@@ -83,9 +84,9 @@ TEST_F(ScriptedHour, AutoPlayForAnHour) {
     EXPECT_GE(at, previous) << line;
     previous = at;
     const std::string event = m[2];
-    EXPECT_TRUE(std::any_of(std::begin(kEvents), std::end(kEvents),
-                            [&](const std::regex& r) { return std::regex_match(event, r); }))
-        << line;
+    EXPECT_TRUE(std::any_of(std::begin(kEvents), std::end(kEvents), [&](const std::regex& r) {
+      return std::regex_match(event, r);
+    })) << line;
     Point p;
     if (std::sscanf(event.c_str(), "click %d,%d", &p.x, &p.y) == 2) clicks.push_back(p);
     if (event.rfind("state ", 0) == 0) {

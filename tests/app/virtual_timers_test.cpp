@@ -1,12 +1,13 @@
 // The virtual timers that the controller's tests run on: time order,
 // restarts, kills, timers served inside a wait, and re-entry refused.
+#include "platform/virtual_timers.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "platform/pumping_clock.h"
-#include "platform/virtual_timers.h"
 
 namespace kestrel {
 namespace {
@@ -78,7 +79,8 @@ TEST_F(VirtualTimersTest, TimersComeDueInsideAWaitInTimeOrder) {
   timers_.Set(6, 400);
   timers_.Set(8, 750);
   timers_.RunFor(1200);
-  const std::vector<Fired> expected = {{100, 5}, {400, 6}, {750, 8}, {800, 6}, {1100, -5}, {1200, 6}};
+  const std::vector<Fired> expected = {{100, 5}, {400, 6},   {750, 8},
+                                       {800, 6}, {1100, -5}, {1200, 6}};
   EXPECT_EQ(fired_, expected);
   EXPECT_EQ(timers_.RefusedReentries(), 0u);
 }

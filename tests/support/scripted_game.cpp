@@ -96,9 +96,9 @@ void ScriptedGame::OnClick(Point p, Point screen) {
       std::vector<Point>& places = table_.pickPlaces;
       const auto marker = std::find_if(places.begin(), places.end(), [&](Point m) {
         const Point c = At(o, m);
-        return on(Grown({c.x - kMarkerHalf.x, c.y - kMarkerHalf.y, c.x + kMarkerHalf.x,
-                         c.y + kMarkerHalf.y},
-                        kRimPx));
+        return on(Grown(
+            {c.x - kMarkerHalf.x, c.y - kMarkerHalf.y, c.x + kMarkerHalf.x, c.y + kMarkerHalf.y},
+            kRimPx));
       });
       if (marker != places.end()) {
         hit = true;

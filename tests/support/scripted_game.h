@@ -56,9 +56,9 @@ class ScriptedGame {
   void Update();
 
   struct Click {
-    Point screen;         // where it landed
-    ScreenMode shown;     // the screen showing then
-    bool hit = false;     // on something clickable of that screen
+    Point screen;      // where it landed
+    ScreenMode shown;  // the screen showing then
+    bool hit = false;  // on something clickable of that screen
   };
   // A start point as shown: the play screen offering SPIN.
   struct StartPoint {
