@@ -196,6 +196,25 @@ TEST_F(AutoPlay, PlayHintPlaysTheSearchResultThroughTimer112) {
   EXPECT_TRUE(LogTimeOf("autoplay off reason=play-hint-done").has_value());
 }
 
+TEST_F(AutoPlay, APlayHintThatCannotStartLeavesNoTrace) {
+  ShowMode(kPlayScreen);
+  Start();
+  ASSERT_TRUE(RunUntilMonitoring());
+  // The page changes just before the press: the game is no longer there.
+  desktop_.SetPixels(browser_, Bitmap::Make(kBrowserRect.Width(), kBrowserRect.Height(), 24));
+  ASSERT_TRUE(Screen().IsReady());
+  Controller().PlayHint();
+  EXPECT_FALSE(Controller().IsAutoPlaying());
+  EXPECT_FALSE(Controller().IsPlayingHint());
+  // The next AutoPlay is a whole auto-play, not a Play Hint.
+  ShowMode(kPlayScreen);
+  StartAutoPlay();
+  EXPECT_EQ(desktop_.CursorPosition(), Point(700, 875));
+  Run(10000);
+  EXPECT_TRUE(Controller().IsAutoPlaying());
+  EXPECT_GT(Clicks().size(), 2u);
+}
+
 TEST_F(AutoPlay, PlayHintRefuses) {
   ShowMode(kPlayScreen);
   Start();

@@ -114,6 +114,9 @@ class ControllerTest : public ::testing::Test {
     log_.WriteTo(&logText_);
     desktop_.SetCursor({700, 900});
   }
+  void TearDown() override {
+    EXPECT_EQ(timers_.RefusedReentries(), 0u) << "a handler came due inside itself";
+  }
   ~ControllerTest() override {
     gate_.Open();
     controller_.reset();

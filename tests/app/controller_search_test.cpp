@@ -2,6 +2,7 @@
 // pause, the monitoring step with and without hints, and Show Hint.
 #include <algorithm>
 
+#include "app/screen_options_of.h"
 #include "tests/app/controller_fixture.h"
 
 namespace kestrel::testing {
@@ -72,6 +73,20 @@ TEST_F(SearchAndMonitor, LocatedGameIsMonitored) {
       OnScreen({spin.left + (spin.right - spin.left) / 2, spin.top + (spin.bottom - spin.top) / 2});
   EXPECT_EQ(LogEvents("hint"), std::vector<std::string>{"hint 12 " + std::to_string(hint.x) + "," +
                                                         std::to_string(hint.y)});
+}
+
+TEST_F(SearchAndMonitor, BackToSearchingWhenTheGameGoes) {
+  ShowMode(kPlayScreen);
+  Start();
+  ASSERT_TRUE(RunUntilMonitoring());
+  Run(3000);  // past the browser's zoom reset
+  desktop_.SetPixels(browser_, Bitmap::Make(kBrowserRect.Width(), kBrowserRect.Height(), 24));
+  Run(1000);
+  EXPECT_EQ(Controller().Status(), kStatusSearching);
+  EXPECT_EQ(view_.states.back(), StateTemplate()) << "the read that lost it";
+  ShowMode(kRankScreen);
+  ASSERT_TRUE(RunUntilMonitoring());
+  EXPECT_EQ(view_.states.back(), "..............X.......");
 }
 
 TEST_F(SearchAndMonitor, ThinkingWhileTheWorkerRuns) {
@@ -221,6 +236,33 @@ TEST_F(SearchAndMonitor, ShowHintWaitsForASearchStartedEarlier) {
   gate_.Open();
   Run(20);
   EXPECT_EQ(view_.moves.back(), MoveList{kActOnHintPoints}) << "the search's move is shown";
+}
+
+TEST_F(SearchAndMonitor, ShowHintIsUsableOnlyWhileTheDisplayShowsAndAutoPlayIsOff) {
+  ShowMode(kPlayScreen);
+  Start();
+  Controller().DisplayShown(false);
+  EXPECT_FALSE(view_.showHintEnabled);
+  Controller().DisplayShown(true);
+  EXPECT_TRUE(view_.showHintEnabled);
+  StartAutoPlay();
+  Controller().DisplayShown(false);
+  Controller().DisplayShown(true);
+  EXPECT_FALSE(view_.showHintEnabled) << "collapsed and expanded again while auto-play runs";
+}
+
+TEST_F(SearchAndMonitor, TheGameScreenFollowsTheSettings) {
+  settings_.playSpeed = 3;
+  settings_.betChoice = 5;
+  settings_.creatureChoice = 2;
+  settings_.refillBucket = false;
+  ShowMode(kPlayScreen);
+  Start();
+  EXPECT_EQ(Screen().Options(), ScreenOptionsOf(settings_)) << "from the start";
+  settings_.lowerStakes = false;
+  settings_.playSpeed = 7;
+  Controller().SettingsChanged();
+  EXPECT_EQ(Screen().Options(), ScreenOptionsOf(settings_)) << "after the options dialog";
 }
 
 TEST_F(SearchAndMonitor, ShowHintRefuses) {

@@ -9,6 +9,7 @@
 #include <sstream>
 
 #include "platform/clock.h"
+#include "tests/support/event_log_lines.h"
 
 namespace kestrel {
 namespace {
@@ -60,6 +61,20 @@ TEST(EventLog, EveryEventsLine) {
       "3601234 autoplay off reason=time-limit\n"
       "3601234 zoom-reset 0x4a00007\n";
   EXPECT_EQ(out.str(), expected);
+  // The tests' reader of the log takes every one of these lines.
+  std::istringstream lines(out.str());
+  for (std::string line; std::getline(lines, line);) {
+    EXPECT_TRUE(testing::IsEventLine(line.substr(line.find(' ') + 1))) << line;
+  }
+}
+
+TEST(EventLog, TheTestsReaderRefusesMalformedLines) {
+  for (const char* event :
+       {"status Monitoring", "status \"open", "window 0xZZ \"t\"", "located mode=8 origin=1;2",
+        "state ...X bet=0 coins=0", "click 5", "autoplay off reason=", "autoplay off",
+        "counters spins=1", "zoom-reset 0x", "hint 12 536,808 extra"}) {
+    EXPECT_FALSE(testing::IsEventLine(event)) << event;
+  }
 }
 
 TEST(EventLog, OffUntilGivenAStream) {

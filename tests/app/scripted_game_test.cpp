@@ -2,9 +2,10 @@
 // virtual hour: every click lands on something clickable of the screen then
 // showing, the counters agree with the game's own record, and the log reads
 // back line by line.
-#include <regex>
+#include <string>
 
 #include "tests/app/controller_fixture.h"
+#include "tests/support/event_log_lines.h"
 
 namespace kestrel::testing {
 namespace {
@@ -26,23 +27,6 @@ CounterTally Expected(const std::vector<ScriptedGame::StartPoint>& shown) {
   }
   return t;
 }
-
-// The log's line formats.
-const std::regex kLine(R"(^(\d+) (.*)$)");
-const std::regex kEvents[] = {
-    std::regex(R"(^status "([^"\\]|\\.)*"$)"),
-    std::regex(R"(^window 0x[0-9a-f]+ "([^"\\]|\\.)*"$)"),
-    std::regex(R"(^window none$)"),
-    std::regex(R"(^located mode=\d+ origin=-?\d+,-?\d+$)"),
-    std::regex(R"(^state [.X]{22} bet=-?\d+ coins=-?\d+$)"),
-    std::regex(R"(^hint \d+ -?\d+,-?\d+$)"),
-    std::regex(R"(^click -?\d+,-?\d+$)"),
-    std::regex(R"(^click-skipped -?\d+,-?\d+ covered-by=0x[0-9a-f]+$)"),
-    std::regex(R"(^counters spins=-?\d+ coins=-?\d+$)"),
-    std::regex(R"(^autoplay on$)"),
-    std::regex(R"(^autoplay off reason=[a-z-]+$)"),
-    std::regex(R"(^zoom-reset 0x[0-9a-f]+$)"),
-};
 
 class ScriptedHour : public ControllerTest {};
 
@@ -78,15 +62,14 @@ TEST_F(ScriptedHour, AutoPlayForAnHour) {
   StateString lastState;
   std::string lastCounters;
   for (const std::string& line : LogLines()) {
-    std::smatch m;
-    ASSERT_TRUE(std::regex_match(line, m, kLine)) << line;
-    const std::uint64_t at = std::stoull(m[1]);
+    const std::size_t space = line.find(' ');
+    ASSERT_NE(space, std::string::npos) << line;
+    ASSERT_TRUE(space > 0 && line.find_first_not_of("0123456789") == space) << line;
+    const std::uint64_t at = std::stoull(line.substr(0, space));
     EXPECT_GE(at, previous) << line;
     previous = at;
-    const std::string event = m[2];
-    EXPECT_TRUE(std::any_of(std::begin(kEvents), std::end(kEvents), [&](const std::regex& r) {
-      return std::regex_match(event, r);
-    })) << line;
+    const std::string event = line.substr(space + 1);
+    EXPECT_TRUE(IsEventLine(event)) << line;
     Point p;
     if (std::sscanf(event.c_str(), "click %d,%d", &p.x, &p.y) == 2) clicks.push_back(p);
     if (event.rfind("state ", 0) == 0) {
