@@ -255,7 +255,12 @@ TEST_F(AutoPlay, TheTimeLimitStopsAtTheNextStartPoint) {
   StartAutoPlay();
   const std::uint64_t pressed = timers_.Now();
   EXPECT_EQ(Screen().Options(), ScreenOptionsOf(settings_));
-  Run(3600000 - 1);
+  Run(1000);
+  // Most of the hour in one step, as if the program had been held up; the
+  // timers that came due meanwhile fire late, once each. (The scripted
+  // game's test plays through a whole hour.)
+  clock_.Advance(3600000 - 2000);
+  Run(999);
   EXPECT_TRUE(settings_.alwaysPlayAgain);
   Run(1);
   EXPECT_FALSE(settings_.alwaysPlayAgain) << "switched off in memory when the hour is over";

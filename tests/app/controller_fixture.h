@@ -161,9 +161,11 @@ class ControllerTest : public ::testing::Test {
       state_.boardList.emplace_back(symbols[i], 200 + (i % 5) * 100, 300 + (i / 5) * 100);
     }
   }
-  // Plays the scripted game in place of a practice screen.
+  // Plays the scripted game in place of a practice screen, in a window just
+  // large enough for it (every read captures the whole window).
+  static constexpr WindowRect kGameRect{40, 30, 840, 730};  // 800 x 700
   void PlayScriptedGame(GameScript script = {}) {
-    game_ = std::make_unique<ScriptedGame>(desktop_, clock_, kBrowserRect, script);
+    game_ = std::make_unique<ScriptedGame>(desktop_, clock_, kGameRect, script);
     browser_ = game_->Window();
   }
 

@@ -30,12 +30,19 @@ CounterTally Expected(const std::vector<ScriptedGame::StartPoint>& shown) {
 
 class ScriptedHour : public ControllerTest {};
 
-TEST_F(ScriptedHour, AutoPlayForAnHour) {
+TEST_F(ScriptedHour, AutoPlayForAnHourWithAnHoursLimit) {
+  settings_.playTime = 0;  // one hour
   PlayScriptedGame();
   Start();
   StartAutoPlay();
   Run(3600000);
-  Controller().ToggleAutoPlay();
+  EXPECT_FALSE(settings_.alwaysPlayAgain) << "the hour is over";
+  // Auto-play goes on to the game's next start point, and stops there.
+  const std::int32_t spins = game_->SpinsPlayed();
+  ASSERT_TRUE(RunUntil([this] { return !Controller().IsAutoPlaying(); }, 120000));
+  EXPECT_EQ(game_->SpinsPlayed(), spins) << "SPIN is not pressed again";
+  EXPECT_TRUE(game_->Showing() == kPlayScreen || game_->Showing() == kPlayAgainScreen);
+  EXPECT_TRUE(settings_.alwaysPlayAgain) << "back on once auto-play is off";
   Run(2000);  // the monitoring step reads the screen where the game stopped
 
   // The game went through all its screens, and was played as it asked.
@@ -83,7 +90,7 @@ TEST_F(ScriptedHour, AutoPlayForAnHour) {
   EXPECT_EQ(lastCounters, "counters spins=" + std::to_string(expected.spins) +
                               " coins=" + std::to_string(expected.coins));
   EXPECT_EQ(LogEvents("autoplay"),
-            (std::vector<std::string>{"autoplay on", "autoplay off reason=button"}));
+            (std::vector<std::string>{"autoplay on", "autoplay off reason=time-limit"}));
 }
 
 }  // namespace
