@@ -6,7 +6,7 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/ui_picture.h"
+#include "ui_picture.h"
 #include "engine/play_state.h"
 #include "platform/clock.h"
 #include "platform/sim/sim_desktop.h"

@@ -6,7 +6,7 @@
 
 #include <vector>
 
-#include "bench/ui_picture.h"
+#include "ui_picture.h"
 #include "practice/canvas.h"
 #include "recog/resource_bitmap.h"
 #include "screen/template_search.h"

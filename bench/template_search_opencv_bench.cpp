@@ -8,7 +8,7 @@
 
 #include <vector>
 
-#include "bench/ui_picture.h"
+#include "ui_picture.h"
 #include "recog/resource_bitmap.h"
 
 namespace kestrel {

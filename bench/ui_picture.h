@@ -31,7 +31,7 @@ inline Bitmap UiPicture(std::int32_t width, std::int32_t height, std::uint32_t s
     if (top + 150 >= height) break;
     Fill(b, {left, top, left + 380, top + 150}, Rgb(255, 255, 255));
     Frame(b, {left, top, left + 380, top + 150}, Rgb(220, 222, 228));
-    VerticalGradient(b, {left + 1, top + 1, left + 379, top + 40}, Rgb(90 + pick(0, 60), 60, 150), Rgb(40, 30, 90));
+    VerticalGradient(b, {left + 1, top + 1, left + 379, top + 40}, Rgb(static_cast<std::uint32_t>(90 + pick(0, 60)), 60, 150), Rgb(40, 30, 90));
     Text(b, {left + 12, top + 16}, "TODAY'S TOURNAMENT", Rgb(255, 255, 255));
     for (int line = 0; line < 6; ++line) {
       const int words = pick(3, 7);

@@ -8,7 +8,7 @@
 #include "recog/glyph_code.h"
 #include "recog/glyph_hash.h"
 #include "recog/glyph_table.h"
-#include "settings/program_path.h"
+#include "platform/program_path.h"
 
 namespace kestrel {
 namespace {

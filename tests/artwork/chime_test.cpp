@@ -10,7 +10,7 @@
 #include <string_view>
 #include <vector>
 
-#include "tools/artwork/chime.h"
+#include "chime.h"
 
 namespace kestrel {
 namespace {

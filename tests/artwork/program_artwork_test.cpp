@@ -8,7 +8,7 @@
 
 #include "platform/geometry.h"
 #include "recog/resource_bitmap.h"
-#include "tools/artwork/artwork.h"
+#include "artwork.h"
 
 namespace kestrel {
 namespace {

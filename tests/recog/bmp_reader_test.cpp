@@ -47,7 +47,7 @@ std::uint32_t ColourOf(RgbQuad q) { return q.red | q.green << 8 | static_cast<st
 // (through the palette for palette depths), padding bytes zero.
 void FillPattern(CxImage& image, std::int32_t width, std::int32_t height, std::int32_t bits) {
   ASSERT_NE(image.Create(width, height, bits, kCxImageFormatUnknown), nullptr);
-  std::memset(image.RowBits(0), 0, static_cast<std::size_t>(image.RowStride()) * height);
+  std::memset(image.RowBits(0), 0, static_cast<std::size_t>(image.RowStride()) * static_cast<std::size_t>(height));
   const std::uint32_t entries = image.HasPalette() ? 1u << image.BitsPerPixel() : 0;
   for (std::uint32_t i = 0; i < entries; ++i) image.SetPaletteColour(i, PaletteEntry(i));
   for (std::int32_t y = 0; y < height; ++y) {

@@ -22,12 +22,13 @@ class TestView : public CxImage {
 
 // Zeroes every pixel row, so a test sees only what it wrote.
 void ClearPixels(CxImage& image) {
-  std::memset(image.RowBits(0), 0, static_cast<std::size_t>(image.RowStride()) * image.Height());
+  std::memset(image.RowBits(0), 0,
+              static_cast<std::size_t>(image.RowStride()) * static_cast<std::size_t>(image.Height()));
 }
 
 std::vector<std::uint8_t> PixelBytes(const CxImage& image) {
   const std::uint8_t* rows = image.RowBits(0);
-  return {rows, rows + static_cast<std::size_t>(image.RowStride()) * image.Height()};
+  return {rows, rows + static_cast<std::size_t>(image.RowStride()) * static_cast<std::size_t>(image.Height())};
 }
 
 TEST(CxImageTest, NewImageIsEmpty) {

@@ -17,7 +17,7 @@
 #include "tests/x11/probe_report.h"
 #include "tests/x11/support/test_client.h"
 #include "tests/x11/support/x_server.h"
-#include "tools/probe/probe.h"
+#include "probe.h"
 
 namespace kestrel::xtest {
 namespace {

@@ -186,7 +186,8 @@ TEST(PixelLayout, ConvertsEveryReadableLayoutToBlueGreenRedPad) {
       for (std::int32_t x = 0; x < kWidth; ++x) {
         const auto* col = colours[(x + y) % 7];
         const auto px = Encode(c.layout, col[0], col[1], col[2]);
-        std::copy(px.begin(), px.end(), image.begin() + static_cast<std::ptrdiff_t>(y * stride + x * px.size()));
+        std::copy(px.begin(), px.end(), image.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * stride +
+                                                                static_cast<std::size_t>(x) * px.size()));
       }
     Bitmap into = Bitmap::Make(kWidth + 2, kHeight + 1, 32);
     std::fill(into.pixels.begin(), into.pixels.end(), 0x55);

@@ -1,4 +1,4 @@
-#include "tools/artwork/chime.h"
+#include "chime.h"
 
 #include <algorithm>
 #include <cmath>

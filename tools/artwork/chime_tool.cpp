@@ -6,7 +6,7 @@
 #include <fstream>
 #include <string>
 
-#include "tools/artwork/chime.h"
+#include "chime.h"
 
 int main(int argc, char** argv) {
   using namespace kestrel::artwork;

@@ -2,7 +2,7 @@
 // screens at the places where Kestrel's locator and reader find them.
 
 #include "practice/reference_cuts.h"
-#include "tools/artwork/artwork.h"
+#include "artwork.h"
 
 namespace kestrel::artwork {
 

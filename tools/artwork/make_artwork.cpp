@@ -9,7 +9,7 @@
 #include <string>
 
 #include "recog/cx_image.h"
-#include "tools/artwork/artwork.h"
+#include "artwork.h"
 
 int main(int argc, char** argv) {
   using namespace kestrel::artwork;

@@ -4,8 +4,8 @@
 #include <string_view>
 
 #include "practice/canvas.h"
-#include "tools/artwork/artwork.h"
-#include "tools/artwork/program_parts.h"
+#include "artwork.h"
+#include "program_parts.h"
 
 namespace kestrel::artwork {
 namespace {

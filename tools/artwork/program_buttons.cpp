@@ -3,9 +3,9 @@
 #include <cstdint>
 
 #include "practice/canvas.h"
-#include "tools/artwork/program_font.h"
-#include "tools/artwork/program_paint.h"
-#include "tools/artwork/program_parts.h"
+#include "program_font.h"
+#include "program_paint.h"
+#include "program_parts.h"
 
 namespace kestrel::artwork {
 namespace {

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "practice/canvas.h"
-#include "tools/artwork/program_paint.h"
-#include "tools/artwork/program_parts.h"
+#include "program_paint.h"
+#include "program_parts.h"
 
 namespace kestrel::artwork {
 namespace {

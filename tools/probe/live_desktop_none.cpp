@@ -1,4 +1,4 @@
-#include "tools/probe/live_desktop.h"
+#include "live_desktop.h"
 
 namespace kestrel {
 

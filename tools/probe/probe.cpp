@@ -1,4 +1,4 @@
-#include "tools/probe/probe.h"
+#include "probe.h"
 
 #include <cstdio>
 #include <filesystem>

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "settings/config.h"
-#include "settings/program_path.h"
+#include "platform/program_path.h"
 #include "settings/settings.h"
 
 namespace {

@@ -22,7 +22,7 @@ void Blit(const Bitmap& source, Point origin, const WindowRect& clip, const Wind
   if (left >= right || top >= bottom) return;
   const std::size_t sourceBytes = source.BytesPerPixel();
   for (std::int32_t y = top; y < bottom; ++y) {
-    const std::uint8_t* from = source.Row(y - origin.y) + (left - origin.x) * sourceBytes;
+    const std::uint8_t* from = source.Row(y - origin.y) + static_cast<std::size_t>(left - origin.x) * sourceBytes;
     std::uint8_t* to = into.Row(y - area.top) + static_cast<std::size_t>(left - area.left) * 4;
     if (sourceBytes == 4) {
       std::memcpy(to, from, static_cast<std::size_t>(right - left) * 4);

@@ -1,9 +1,9 @@
-#include "settings/program_path.h"
+#include "platform/program_path.h"
 
 #include <algorithm>
 #include <cstddef>
 
-#include "settings/read_link.h"
+#include "platform/read_link.h"
 
 namespace kestrel {
 namespace {

@@ -1,4 +1,4 @@
-#include "settings/program_path.h"
+#include "platform/program_path.h"
 
 #include <errno.h>
 #include <gtest/gtest.h>

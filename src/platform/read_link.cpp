@@ -1,4 +1,4 @@
-#include "settings/read_link.h"
+#include "platform/read_link.h"
 
 #include <unistd.h>
 
