@@ -66,7 +66,7 @@ void LostTick(benchmark::State& s) {
 }
 
 void StableTick(benchmark::State& s) {
-  practice::TableState table = practice::DefaultTableState(practice::kPlayScreen);
+  practice::TableState table = practice::DefaultTableState(kPlayScreen);
   table.windowWidth = 1920;
   table.windowHeight = 1080;
   Watcher w(practice::RenderScreen(table));

@@ -5,9 +5,11 @@
 
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <thread>
 
 #include "tests/x11/support/x11_fixture.h"
+#include "tests/x11/support/x_proxy.h"
 
 namespace kestrel::xtest {
 namespace {
@@ -207,6 +209,35 @@ TEST(X11Connection, AFrozenServerCostsACallABoundedTimeAndIsSaidOnce) {
   EXPECT_TRUE(desktop->IsButtonHeld(MouseButton::kLeft));
   desktop.reset();
   EXPECT_FALSE(ConnectTo(server)->IsButtonHeld(MouseButton::kLeft));
+}
+
+TEST(X11Connection, AServerThatFreezesWhileKestrelConnectsIsAClearFailure) {
+  // The server lets Kestrel in and freezes at once, before it answers the
+  // questions Kestrel asks while connecting (extensions, atoms, key map).
+  XServer server({});
+  ASSERT_TRUE(server.Ok()) << server.Problem();
+  XProxy proxy(server.Display(), [&] { server.FreezeServer(true); });
+  ASSERT_TRUE(proxy.Ok()) << proxy.Problem();
+
+  std::string error;
+  X11Options options;
+  options.display = proxy.Display();
+  std::future<std::unique_ptr<X11Desktop>> connecting =
+      std::async(std::launch::async, [&] { return X11Desktop::Connect(options, &error); });
+  // Not a measure of the bound, only a guard far beyond it, so that a
+  // connect that waits for ever fails here rather than hangs the suite.
+  constexpr auto kHangGuard = std::chrono::seconds(60);
+  const bool returned = connecting.wait_for(kHangGuard) == std::future_status::ready;
+  server.FreezeServer(false);
+  ASSERT_TRUE(returned) << "connecting waited on the frozen server without a bound";
+  EXPECT_FALSE(connecting.get());
+  EXPECT_TRUE(proxy.SetupPassed()) << "frozen after letting Kestrel in, not before";
+  EXPECT_EQ(error, "X display \"" + proxy.Display() + "\" did not answer within 3 seconds while Kestrel connected");
+
+  // Thawed, the server is as good as before.
+  const std::unique_ptr<X11Desktop> desktop = ConnectTo(server, &error);
+  ASSERT_TRUE(desktop) << error;
+  EXPECT_EQ(desktop->Screen(), (ScreenSize{1920, 1080}));
 }
 
 TEST(X11Connection, WithoutXTestReadingWorksAndInputFailsClearly) {
