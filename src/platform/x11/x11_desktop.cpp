@@ -23,10 +23,12 @@ constexpr std::size_t kProbeSegmentBytes = 4096;
 constexpr auto kAnswerBound = std::chrono::milliseconds(3000);
 constexpr std::string_view kNotAnswering = "the X server did not answer within 3 seconds";
 
-// Why connecting failed after the server had let us in.
-std::string Unanswered(const std::string& display, bool connectionFailed) {
-  if (connectionFailed) return "X display \"" + display + "\" closed the connection while Kestrel connected";
-  return "X display \"" + display + "\" did not answer within 3 seconds while Kestrel connected";
+// Why connecting failed after the server had let Kestrel in.
+std::string ConnectProblem(const std::string& display, const x11::Link& link) {
+  const std::string server = "X display \"" + display + "\" ";
+  if (xcb_connection_has_error(link.c)) return server + "closed the connection while Kestrel connected";
+  if (link.timedOut) return server + "did not answer within 3 seconds while Kestrel connected";
+  return server + "gave no usable answer while Kestrel connected";
 }
 
 std::string ConnectionProblem(int code) {
@@ -103,6 +105,9 @@ std::unique_ptr<X11Desktop> X11Desktop::Connect(const X11Options& options, std::
   }
 
   auto impl = std::make_unique<Impl>();
+  // The one wait not bounded here: libxcb reads the server's answer to the
+  // connection setup with a blocking read inside xcb_connect. Everything
+  // after it is.
   impl->conn = xcb_connect(name.c_str(), &impl->screenNumber);
   if (const int code = xcb_connection_has_error(impl->conn)) {
     return fail("cannot open X display \"" + name + "\": " + ConnectionProblem(code));
@@ -131,7 +136,7 @@ std::unique_ptr<X11Desktop> X11Desktop::Connect(const X11Options& options, std::
     // The atom replies are never read: they go with the connection.
     std::free(ewmhCookies);
     if (ewmhCookies) xcb_ewmh_connection_wipe(&impl->ewmh);
-    return fail(Unanswered(name, xcb_connection_has_error(c) != 0));
+    return fail(ConnectProblem(name, link));
   }
   impl->ewmhAtoms = ewmhCookies && xcb_ewmh_init_atoms_replies(&impl->ewmh, ewmhCookies, nullptr);
   if (const auto atom = x11::Fetch<xcb_intern_atom_reply>(link, wmStateCookie)) impl->wmStateAtom = atom->atom;
@@ -148,7 +153,7 @@ std::unique_ptr<X11Desktop> X11Desktop::Connect(const X11Options& options, std::
   impl->hasXTest = testPresent && x11::Fetch<xcb_test_get_version_reply>(link, testVersion) != nullptr;
   if (xcb_connection_has_error(c) || link.timedOut || !impl->ewmhAtoms ||
       impl->wmStateAtom == XCB_ATOM_NONE) {
-    return fail(Unanswered(name, xcb_connection_has_error(c) != 0));
+    return fail(ConnectProblem(name, link));
   }
   // The extension can be there and still refuse our memory (a server on
   // another host): find out now, once.
