@@ -12,7 +12,6 @@
 #include "platform/sim/sim_desktop.h"
 #include "practice/render.h"
 #include "screen/game_screen.h"
-#include "settings/settings.h"
 
 namespace kestrel {
 namespace {
@@ -52,9 +51,8 @@ struct Watcher {
   StillDesktop desktop;
   VirtualClock clock;
   PlayState state;
-  Settings settings;
   ReferenceImages references;
-  GameScreen screen{desktop, clock, state, settings, references, {}};
+  GameScreen screen{desktop, clock, state, references, {}};
 };
 
 void LostTick(benchmark::State& s) {

@@ -20,7 +20,6 @@
 #include "platform/x11/x11_desktop.h"
 #include "practice/render.h"
 #include "screen/game_screen.h"
-#include "settings/settings.h"
 #include "tests/x11/support/bench_scene.h"
 #include "tests/x11/support/x_server.h"
 
@@ -91,10 +90,9 @@ void List(benchmark::State& s, X11Desktop* desktop) {
 }
 
 struct Watcher {
-  explicit Watcher(Desktop& desktop) : screen(desktop, clock, state, settings, references, {}) {}
+  explicit Watcher(Desktop& desktop) : screen(desktop, clock, state, references, {}) {}
   VirtualClock clock;
   PlayState state;
-  Settings settings;
   ReferenceImages references;
   GameScreen screen;
 };

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <array>
 
+#include "screen/reference_table.h"
+
 namespace kestrel::practice {
 namespace {
 
@@ -27,40 +29,13 @@ std::int32_t LookOf(std::int32_t frame, std::int32_t looks) {
 }
 
 OriginImage OriginImageOf(const TableState& state) {
-  const std::int32_t frame = state.frame;
-  switch (state.screenMode) {
-    case kWelcomeScreen:
-      return {994, 23, 23};
-    case kChooseOneScreen:
-      return {223, 15, 15};
-    case kRefillScreen:
-      return {217, 15, 15};
-    case kSpinningScreen:
-      return {209, 15, 15};
-    case kLoadingScreen:
-      return {184, 15, 15};
-    case kBigWinScreen:
-      return {182, 13, 13};
-    case kPickScreen:
-      return LookOf(frame, 2) == 0 ? OriginImage{210, 15, 15} : OriginImage{221, 15, 15};
-    case kPlayScreen:
-      return LookOf(frame, 2) == 0 ? OriginImage{157, 15, 15} : OriginImage{220, 15, 15};
-    case kPlayAgainScreen:
-      switch (LookOf(frame, 3)) {
-        case 0:
-          return {998, 7, 23};
-        case 1:
-          return {997, 6, 25};
-        default:
-          return {996, 7, 25};
-      }
-    case kTreasureScreen:
-      return LookOf(frame, 2) == 0 ? OriginImage{171, 19, 19} : OriginImage{205, 19, 19};
-    case kRankScreen:
-      return LookOf(frame, 2) == 0 ? OriginImage{173, 12, 27} : OriginImage{174, 12, 27};
-    default:
-      return {0, 0, 0};
-  }
+  const ReferenceGroup* group = GroupForScreen(static_cast<ScreenMode>(state.screenMode));
+  if (!group) return {0, 0, 0};
+  // The glow animation steps through the screen's images in the order the
+  // locator tries them.
+  const auto looks = static_cast<std::int32_t>(group->images.size());
+  const ReferenceImage& image = group->images[static_cast<std::size_t>(LookOf(state.frame, looks))];
+  return {image.number, image.width, image.height};
 }
 
 Point OriginInFrame(const TableState& state) {

@@ -3,6 +3,7 @@
 #include "practice/canvas.h"
 #include "practice/layout.h"
 #include "practice/render.h"
+#include "screen/reference_table.h"
 
 namespace kestrel::practice {
 namespace {
@@ -32,9 +33,10 @@ ReferenceCut Beside(std::int32_t number, const TableState& state, const Rect& of
   return {number, state, At(OriginOf(state), offset)};
 }
 
-ReferenceCut Around(std::int32_t number, const TableState& state, Point centreOffset,
-                    std::int32_t width, std::int32_t height) {
-  return {number, state, Centred(At(OriginOf(state), centreOffset), width, height)};
+// A picture centred `centreOffset` from the origin, at its reference size.
+ReferenceCut Around(std::int32_t number, const TableState& state, Point centreOffset) {
+  const ReferenceImage* image = FindReferenceImage(number);
+  return {number, state, Centred(At(OriginOf(state), centreOffset), image->width, image->height)};
 }
 
 // Crops of the play screen's controls, relative to the origin: the top left
@@ -62,14 +64,14 @@ std::vector<ReferenceCut> MakeCuts() {
   for (std::int32_t frame : {0, 1, 2}) cuts.push_back(AtOrigin(kPlayAgainScreen, frame));
 
   // The buttons the reader looks for.
-  cuts.push_back(Around(995, Screen(kWelcomeScreen, 0), kWelcomePlayOffset, 33, 28));
-  cuts.push_back(Around(218, Screen(kRefillScreen, 0), kClaimOffset, 15, 25));
-  cuts.push_back(Around(219, Screen(kRefillScreen, 1), kClaimOffset, 15, 25));
-  cuts.push_back(Around(207, Screen(kRefillScreen, 0), kContinueOffset, 45, 30));
-  cuts.push_back(Around(208, Screen(kRefillScreen, 1), kContinueOffset, 45, 30));
-  cuts.push_back(Around(172, Screen(kTreasureScreen, 0), kCollectIconOffset, 9, 9));
-  cuts.push_back(Around(175, Screen(kTreasureScreen, 1), kCollectIconOffset, 9, 9));
-  cuts.push_back(Around(206, Screen(kTreasureScreen, 2), kCollectIconOffset, 8, 6));
+  cuts.push_back(Around(995, Screen(kWelcomeScreen, 0), kWelcomePlayOffset));
+  cuts.push_back(Around(218, Screen(kRefillScreen, 0), kClaimOffset));
+  cuts.push_back(Around(219, Screen(kRefillScreen, 1), kClaimOffset));
+  cuts.push_back(Around(207, Screen(kRefillScreen, 0), kContinueOffset));
+  cuts.push_back(Around(208, Screen(kRefillScreen, 1), kContinueOffset));
+  cuts.push_back(Around(172, Screen(kTreasureScreen, 0), kCollectIconOffset));
+  cuts.push_back(Around(175, Screen(kTreasureScreen, 1), kCollectIconOffset));
+  cuts.push_back(Around(206, Screen(kTreasureScreen, 2), kCollectIconOffset));
 
   const TableState play = Screen(kPlayScreen, 0);
   const TableState playLit = Screen(kPlayScreen, 1);
@@ -87,7 +89,7 @@ std::vector<ReferenceCut> MakeCuts() {
   bucket.bucket = true;
   cuts.push_back(Beside(224, bucket, kBucketOffset));
   const TableState pick = Screen(kPickScreen, 0);
-  cuts.push_back(Around(222, pick, DefaultPickPlaces().front(), 13, 18));
+  cuts.push_back(Around(222, pick, DefaultPickPlaces().front()));
   return cuts;
 }
 

@@ -15,8 +15,6 @@ class RegionSource {
   // A 24-bit copy of `rect` (both corners included); parts outside the
   // snapshot come out black.
   virtual Bitmap CaptureRegion(const Rect& rect) const = 0;
-  // The tolerance the pixel tests currently accept (0 outside a test).
-  virtual std::int32_t MatchTolerance() const = 0;
 };
 
 }  // namespace kestrel

@@ -15,6 +15,8 @@ namespace {
 
 constexpr std::int32_t kLearningThreshold = 100;  // learning accepts exact matches only
 constexpr const char* kDebugLogName = "DebugLog.txt";
+// After the two-colour filter a text pixel is exactly the text colour.
+constexpr std::int32_t kTrimTolerance = 0;
 
 bool Within(std::uint32_t a, std::uint32_t b, std::int32_t tolerance) {
   for (int shift : {0, 8, 16}) {
@@ -93,24 +95,14 @@ TextRecog::TextRecog(const RegionSource& source, std::span<const std::int32_t> g
       learning_(learning),
       learningFolder_(LearningFolderFor(ExecutablePath().value_or(""))) {}
 
-void TextRecog::SetSource(WindowId window, std::int32_t, std::int32_t, std::int32_t setId) {
-  window_ = window;
-  setId_ = setId;
-}
-
-std::string TextRecog::ReadText(std::int32_t left, std::int32_t top, std::int32_t right,
-                                std::int32_t bottom, std::uint32_t textColour,
-                                std::uint32_t backgroundColour, bool learn,
-                                std::int32_t tolerance, std::int32_t gap, bool trim) {
-  textColour &= 0xFFFFFF;
-  backgroundColour &= 0xFFFFFF;
-  Bitmap picture = source_.CaptureRegion({left, top, right, bottom});
-  if (picture.Empty()) return {};
-  TwoColourFilter(picture, textColour, backgroundColour, tolerance);
+std::vector<Rect> CutGlyphs(Bitmap& picture, const TextReading& reading) {
+  const std::uint32_t textColour = reading.textColour & 0xFFFFFF;
+  TwoColourFilter(picture, textColour, reading.backgroundColour & 0xFFFFFF, reading.tolerance);
 
   const std::int32_t width = picture.width;
-  const std::int32_t trimRows = bottom - top;  // the trim never looks at the last row
-  std::string text;
+  // The trim never looks at the last row.
+  const std::int32_t trimRows = reading.rect.bottom - reading.rect.top;
+  std::vector<Rect> glyphs;
   std::int32_t x = 0;
   for (;;) {
     // A glyph starts after a blank column.
@@ -138,18 +130,27 @@ std::string TextRecog::ReadText(std::int32_t left, std::int32_t top, std::int32_
 
     std::optional<std::pair<std::int32_t, std::int32_t>> rows =
         std::make_pair(0, picture.height - 1);
-    if (trim) {
-      rows = TextRows(picture, before, end - 1, trimRows, textColour, source_.MatchTolerance());
+    if (reading.trim) {
+      rows = TextRows(picture, before, end - 1, trimRows, textColour, kTrimTolerance);
     }
     // A glyph whose text lies only in the last row shows no rows to the trim.
-    if (rows) {
-      const Bitmap glyph = picture.Copy({before, rows->first, end, rows->second});
-      const char c = Match(glyph, backgroundColour, learn);
-      text += c;
-      if (c == '.' && learn) Learn(glyph, backgroundColour);
-    }
+    if (rows) glyphs.push_back({before, rows->first, end, rows->second});
     // Always move on past this glyph, whatever gap was asked for.
-    x = std::max(end + gap - 1, end);
+    x = std::max(end + reading.gap - 1, end);
+  }
+  return glyphs;
+}
+
+std::string TextRecog::ReadText(const TextReading& reading) {
+  Bitmap picture = source_.CaptureRegion(reading.rect);
+  if (picture.Empty()) return {};
+  const std::uint32_t backgroundColour = reading.backgroundColour & 0xFFFFFF;
+  std::string text;
+  for (const Rect& box : CutGlyphs(picture, reading)) {
+    const Bitmap glyph = picture.Copy(box);
+    const char c = Match(glyph, backgroundColour, reading.learn);
+    text += c;
+    if (c == '.' && reading.learn) Learn(glyph, backgroundColour);
   }
   return text;
 }

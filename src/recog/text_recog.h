@@ -29,6 +29,19 @@ struct GlyphLearning {
 // The learning state shared by every recogniser of the process.
 GlyphLearning& ProcessGlyphLearning();
 
+// What one reading looks at, and how.
+struct TextReading {
+  Rect rect;                         // in the source's coordinates, both corners included
+  std::uint32_t textColour = 0;      // 0x00BBGGRR
+  std::uint32_t backgroundColour = 0;
+  std::int32_t tolerance = 0;        // per channel, for telling text from background
+  // Where the next glyph is looked for, counted from the blank column that
+  // ended the last one.
+  std::int32_t gap = 1;
+  bool trim = true;    // each glyph keeps only the rows that hold text
+  bool learn = false;  // only exact matches count; every other glyph is stored
+};
+
 // Reads the numbers the game prints: cuts a rectangle of the window snapshot
 // into glyphs at blank columns and matches each against the templates of one
 // glyph set.
@@ -39,22 +52,14 @@ class TextRecog {
             GlyphLearning& learning);
   virtual ~TextRecog() = default;
 
-  // The window read from and the glyph set to match against. The game origin
-  // is not used by recognition.
-  void SetSource(WindowId window, std::int32_t originX, std::int32_t originY, std::int32_t setId);
+  // The glyph set the next readings match against.
+  void SetGlyphSet(std::int32_t setId) { setId_ = setId; }
 
-  // Reads the rectangle (left, top)-(right, bottom), both corners included:
-  // pixels within `tolerance` of `textColour` in every channel are text, the
-  // rest background; glyphs run from one blank column to the next. Returns one
-  // character per glyph, '.' for a glyph no template matches well enough; an
-  // empty text when no glyph is found. With `learn`, only exact matches count
-  // and every other glyph is stored in the learning folder. `gap` is where the
-  // next glyph is looked for, counted from the blank column that ended the
-  // last one; with `trim`, each glyph keeps only the rows that hold text.
-  std::string ReadText(std::int32_t left, std::int32_t top, std::int32_t right,
-                       std::int32_t bottom, std::uint32_t textColour,
-                       std::uint32_t backgroundColour, bool learn, std::int32_t tolerance,
-                       std::int32_t gap, bool trim);
+  // Reads `reading.rect`: pixels within the tolerance of the text colour in
+  // every channel are text, the rest background; glyphs run from one blank
+  // column to the next. Returns one character per glyph, '.' for a glyph no
+  // template matches well enough; an empty text when no glyph is found.
+  std::string ReadText(const TextReading& reading);
 
   // The decimal digits of `text` taken in order as one number, negative when
   // the text starts with '-'; 0 without digits. Numbers beyond the 32-bit
@@ -81,11 +86,16 @@ class TextRecog {
   const RegionSource& source_;
   std::span<const std::int32_t> table_;
   GlyphLearning& learning_;
-  WindowId window_ = kNoWindow;
   std::int32_t setId_ = 0;
   std::string learningFolder_;
   std::map<std::int32_t, std::optional<GlyphSet>> parsedSets_;  // decoded once per set
 };
+
+// Where the glyphs of `picture`, a capture of `reading.rect`, lie: each
+// glyph's rectangle in the picture, from the blank column before it to the
+// blank column after it, over the rows that hold text (every row without the
+// trim). The picture is reduced to the reading's two colours on the way.
+std::vector<Rect> CutGlyphs(Bitmap& picture, const TextReading& reading);
 
 // The learning folder for a program at `executablePath`: the path cut just
 // before its last 'R', then "unknown/". Without an 'R', just "unknown/".

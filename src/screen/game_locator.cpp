@@ -2,46 +2,31 @@
 #include <string_view>
 
 #include "screen/game_screen.h"
+#include "screen/search_phases.h"
 #include "screen/window_discovery.h"
 
 namespace kestrel {
 namespace {
 
 constexpr std::uint32_t kZoomResetDelayMs = 3000;
-constexpr std::int32_t kLastSearchPhase = 6;   // quarters and middle strips
-constexpr std::int32_t kStableSearchPhase = 7; // the square around the anchor
-constexpr std::int32_t kStripHalfWidth = 30;
-constexpr std::int32_t kSquareHalfSide = 25;
 constexpr std::string_view kEdgeTitle = "Microsoft Edge";
 
 struct ButtonOffset {
-  std::size_t button;
+  ButtonSlot button;
   Rect offset;  // from the game origin
 };
 constexpr ButtonOffset kButtonOffsets[] = {
-    {0, {-9, 71, 106, 110}},    {1, {90, 117, 310, 209}},   {2, {-10, 396, 29, 436}},
-    {3, {105, 247, 308, 298}},  {4, {300, 265, 387, 320}},  {5, {265, 432, 280, 441}},
-    {6, {267, 411, 277, 425}},  {7, {217, 298, 473, 369}},  {12, {306, 404, 378, 445}},
-    {14, {-24, -21, 96, 24}},   {15, {-53, -60, 227, 66}},
+    {ButtonSlot::kCollect, {-9, 71, 106, 110}},    {ButtonSlot::kWelcomePlay, {90, 117, 310, 209}},
+    {ButtonSlot::kBucket, {-10, 396, 29, 436}},    {ButtonSlot::kClaim, {105, 247, 308, 298}},
+    {ButtonSlot::kOutOfCoins, {300, 265, 387, 320}}, {ButtonSlot::kLowerBet, {265, 432, 280, 441}},
+    {ButtonSlot::kRaiseBet, {267, 411, 277, 425}}, {ButtonSlot::kContinue, {217, 298, 473, 369}},
+    {ButtonSlot::kSpin, {306, 404, 378, 445}},     {ButtonSlot::kRankOk, {-24, -21, 96, 24}},
+    {ButtonSlot::kPlayAgain, {-53, -60, 227, 66}},
 };
 constexpr Rect kUnusedButton{0, 10, 0, 10};
 constexpr Point kMovePointOffset{99, -284};
 
 }  // namespace
-
-Rect GameScreen::SearchRectangle(std::int32_t w, std::int32_t h) const {
-  switch (searchPhase_) {
-    case 1: return {0, 0, w / 2, h / 2};
-    case 2: return {w / 2, 0, w, h / 2};
-    case 3: return {0, h / 2, w / 2, h};
-    case 4: return {w / 2, h / 2, w, h};
-    case 5: return {w / 2 - kStripHalfWidth, 0, w / 2 + kStripHalfWidth, h};
-    case 6: return {0, h / 2 - kStripHalfWidth, w, h / 2 + kStripHalfWidth};
-    default:
-      return {anchor_.x - kSquareHalfSide, anchor_.y - kSquareHalfSide,
-              anchor_.x + kSquareHalfSide, anchor_.y + kSquareHalfSide};
-  }
-}
 
 void GameScreen::ResetZoomIfOwed() {
   if (!state_.zoomResetPending || desktop_.Foreground() != gameWindow_ ||
@@ -87,9 +72,9 @@ bool GameScreen::LocateGameArea() {
   ResetZoomIfOwed();
   previousWindow_ = gameWindow_;
 
-  searchPhase_ = searchPhase_ + 1 > kLastSearchPhase ? 1 : searchPhase_ + 1;
+  searchPhase_ = searchPhase_ + 1 > kLastSearchPhase ? kFirstSearchPhase : searchPhase_ + 1;
   if (stable_) searchPhase_ = kStableSearchPhase;
-  const Rect search = SearchRectangle(rect.Width(), rect.Height());
+  const Rect search = SearchRectangle(searchPhase_, rect.Width(), rect.Height(), anchor_);
 
   pixels_.TakeWindowSnapshot(gameWindowInfo_);
   const ScreenMode mode = RecogniseScreen(pixels_, search, anchor_);
@@ -108,7 +93,7 @@ bool GameScreen::LocateGameArea() {
 void GameScreen::LayOutButtons() {
   buttons_.fill(kUnusedButton);
   for (const ButtonOffset& b : kButtonOffsets) {
-    buttons_[b.button] = {origin_.x + b.offset.left, origin_.y + b.offset.top,
+    buttons_[SlotIndex(b.button)] = {origin_.x + b.offset.left, origin_.y + b.offset.top,
                           origin_.x + b.offset.right, origin_.y + b.offset.bottom};
   }
   state_.movePoint = {origin_.x + kMovePointOffset.x, origin_.y + kMovePointOffset.y};

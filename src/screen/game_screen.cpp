@@ -6,6 +6,7 @@
 
 #include "recog/bmp_reader.h"
 #include "recog/cx_image.h"
+#include "screen/reading_rules.h"
 
 namespace kestrel {
 namespace {
@@ -17,16 +18,17 @@ void ReportToStandardError(std::string_view message, std::string_view caption) {
 
 }  // namespace
 
-GameScreen::GameScreen(Desktop& desktop, Clock& clock, PlayState& state, const Settings& settings,
+GameScreen::GameScreen(Desktop& desktop, Clock& clock, PlayState& state,
                        ReferenceImages& references, std::filesystem::path rankFile)
     : desktop_(desktop),
       clock_(clock),
       state_(state),
-      settings_(settings),
       pixels_(desktop, references),
       rankFile_(std::move(rankFile)),
       reportError_(&ReportToStandardError),
       recogniser_(pixels_),
+      // The refill screen counts as read one bucket interval before the
+      // start, so the first play screen always looks for the bucket.
       lastRefillRead_(clock.TickCount() - kBucketIntervalMs) {
   // A missing or unreadable rank.bmp leaves the rank image empty.
   if (!rankFile_.empty()) {

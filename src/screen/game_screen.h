@@ -14,8 +14,8 @@
 #include "recog/text_recog.h"
 #include "screen/pixel_tests.h"
 #include "screen/reference_images.h"
+#include "screen/screen_options.h"
 #include "screen/screen_recognition.h"
-#include "settings/settings.h"
 
 namespace kestrel {
 
@@ -30,12 +30,17 @@ inline constexpr std::int32_t kPrimaryButton = 0;
 // moves on it with synthesised mouse input. UI thread only.
 class GameScreen {
  public:
-  // `rankFile` holds the player's rank badge between runs.
-  GameScreen(Desktop& desktop, Clock& clock, PlayState& state, const Settings& settings,
-             ReferenceImages& references, std::filesystem::path rankFile);
+  // `rankFile` holds the player's rank badge between runs. The options are
+  // the defaults until SetOptions.
+  GameScreen(Desktop& desktop, Clock& clock, PlayState& state, ReferenceImages& references,
+             std::filesystem::path rankFile);
   virtual ~GameScreen();
   GameScreen(const GameScreen&) = delete;
   GameScreen& operator=(const GameScreen&) = delete;
+
+  // The preferences the next reads and moves follow.
+  void SetOptions(const ScreenOptions& options) { options_ = options; }
+  const ScreenOptions& Options() const { return options_; }
 
   // --- Finding the game window ---
   // Chooses the window to look for the game in. False (no game window) when
@@ -96,7 +101,6 @@ class GameScreen {
   bool IsOwnWindow(WindowId window);
   // Locating
   void ResetZoomIfOwed();
-  Rect SearchRectangle(std::int32_t width, std::int32_t height) const;
   // Reading
   void ReadPlayScreen();
   void ApplyStakeRule(std::int32_t bet);
@@ -105,20 +109,18 @@ class GameScreen {
   void ReadRankScreen();
   void FindPickMarkers(const Rect& area);
   void CaptureDisplay(const Rect& region);
-  char TestButton(std::int32_t position, std::span<const int> images, std::int32_t tolerance,
-                  Point* found = nullptr);
+  // Looks for the button's reference images in its rectangle and marks the
+  // state with the answer; `found` gets the centre of the image found.
+  bool TestButton(ButtonSlot slot, Point* found = nullptr);
+  Rect& Button(ButtonSlot slot);
   std::int32_t ReadNumberAt(std::int32_t setId, const Rect& rect, std::int32_t tolerance);
   // Moves
   bool PointInsideWindow(Point p);
 
-  // The refill screen counts as read this long before the program started,
-  // so the first play screen always looks for the bucket of free coins.
-  static constexpr std::uint32_t kBucketIntervalMs = 14490000;
-
   Desktop& desktop_;
   Clock& clock_;
   PlayState& state_;
-  const Settings& settings_;
+  ScreenOptions options_;
   PixelTests pixels_;
   std::filesystem::path rankFile_;
   std::function<void()> rankChanged_;

@@ -6,7 +6,6 @@
 namespace kestrel {
 namespace {
 
-constexpr std::int32_t kPlayAgainButton = 15;
 constexpr std::uint32_t kPlaySpeedStepMs = 301;
 constexpr std::int32_t kHintBoxHalfSide = 3;
 constexpr std::uint32_t kHintPauseMs = 250;
@@ -77,7 +76,7 @@ bool GameScreen::PlayMoves(const MoveList& moves) {
     if (!state_.autoPlay) return true;
     // The play-again button is pressed during auto-play only when the user
     // asked to always play again, and always during a Play Hint.
-    if (move == kPlayAgainButton && !settings_.alwaysPlayAgain && !state_.playHint) return true;
+    if (move == MoveOf(ButtonSlot::kPlayAgain) && !options_.alwaysPlayAgain && !state_.playHint) return true;
     if (!IsGameForeground()) return true;
     // The player's mouse has priority.
     if (IsPrimaryButtonDown()) return true;
@@ -103,7 +102,7 @@ bool GameScreen::PlayMoves(const MoveList& moves) {
       }
     }
     if (j + 1 < moves.size()) {
-      clock_.WaitPumping(static_cast<std::uint32_t>(settings_.playSpeed) * kPlaySpeedStepMs);
+      clock_.WaitPumping(static_cast<std::uint32_t>(options_.playSpeed) * kPlaySpeedStepMs);
     }
   }
   return true;

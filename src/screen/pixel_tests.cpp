@@ -72,16 +72,16 @@ const PixelView& PixelTests::PaddedArea(const Rect& rect) {
 
 Bitmap PixelTests::CaptureRegion(const Rect& rect) const { return snapshot_.Copy(rect); }
 
-bool PixelTests::FindTemplate(int number, const Rect& rect, Point& centre, bool outlineMatch,
-                              bool outlineSearch) {
+bool PixelTests::FindTemplate(int number, const Rect& rect, std::int32_t tolerance, Point& centre,
+                              bool outlineMatch, bool outlineSearch) {
   const Bitmap& reference = references_.Get(number);
   // Search the snapshot in place when the rectangle lies inside it; a
   // rectangle reaching outside is searched in a copy, black outside.
   PixelView area = SubView(ViewOf(snapshot_), rect);
   if (area.Empty()) area = PaddedArea(rect);
-  const std::optional<Point> found = SearchTemplate(area, ViewOf(reference), matchTolerance_);
+  const std::optional<Point> found = SearchTemplate(area, ViewOf(reference), tolerance);
 
-  if (recordSearches_) searches_.push_back({number, rect, matchTolerance_, found.has_value()});
+  if (recordSearches_) searches_.push_back({number, rect, tolerance, found.has_value()});
   if (outlineSearch || outlineEverything_) outlines_.push_back({rect, kSearchPenColour});
   if (!found) return false;
   centre = {rect.left + found->x, rect.top + found->y};

@@ -50,23 +50,17 @@ class PixelTests : public RegionSource {
   // black. An empty bitmap for an empty rectangle.
   Bitmap CaptureRegion(const Rect& rect) const override;
 
-  // Searches reference image `number` in `rect` of the snapshot with the
-  // current match tolerance. On a match sets `centre` to the match's
-  // window-relative centre and returns true; otherwise leaves `centre` alone.
-  // The outline flags ask for the match or the searched rectangle to be
-  // outlined in the annotation.
-  bool FindTemplate(int number, const Rect& rect, Point& centre, bool outlineMatch = false,
-                    bool outlineSearch = false);
+  // Searches reference image `number` in `rect` of the snapshot, accepting
+  // pixels whose channels each differ by at most `tolerance`. On a match sets
+  // `centre` to the match's window-relative centre and returns true;
+  // otherwise leaves `centre` alone. The outline flags ask for the match or
+  // the searched rectangle to be outlined in the annotation.
+  bool FindTemplate(int number, const Rect& rect, std::int32_t tolerance, Point& centre,
+                    bool outlineMatch = false, bool outlineSearch = false);
 
   // The number of pixels in `rect` whose red, green and blue each lie within
   // `tolerance` of `colour`'s (0x00BBGGRR), bounds included.
   std::int32_t CountColour(std::uint32_t colour, const Rect& rect, std::int32_t tolerance) const;
-
-  // The greatest per-channel difference the template search accepts. Each
-  // test sets it just before it searches and sets it back to 0 right after;
-  // ScopedTolerance does both.
-  void SetMatchTolerance(std::int32_t tolerance) { matchTolerance_ = tolerance; }
-  std::int32_t MatchTolerance() const override { return matchTolerance_; }
 
   // When on, every searched rectangle and every match is outlined in the
   // annotation, not only those a caller asked for.
@@ -93,25 +87,10 @@ class PixelTests : public RegionSource {
   Rect paddedRect_{0, 0, -1, -1};
   Bitmap padded_;
   PixelView paddedView_;
-  std::int32_t matchTolerance_ = 0;
   bool outlineEverything_ = false;
   std::vector<Outline> outlines_;
   bool recordSearches_ = false;
   std::vector<SearchRecord> searches_;
-};
-
-// Sets the match tolerance for one test and puts it back to 0 afterwards.
-class ScopedTolerance {
- public:
-  ScopedTolerance(PixelTests& tests, std::int32_t tolerance) : tests_(tests) {
-    tests_.SetMatchTolerance(tolerance);
-  }
-  ~ScopedTolerance() { tests_.SetMatchTolerance(0); }
-  ScopedTolerance(const ScopedTolerance&) = delete;
-  ScopedTolerance& operator=(const ScopedTolerance&) = delete;
-
- private:
-  PixelTests& tests_;
 };
 
 }  // namespace kestrel

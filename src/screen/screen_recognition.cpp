@@ -3,26 +3,11 @@
 namespace kestrel {
 namespace {
 
-constexpr int kScreen1Images[] = {994};
-constexpr int kChooseOneImages[] = {223};
-constexpr int kRefillImages[] = {217};
-constexpr int kScreen4Images[] = {209};
-constexpr int kScreen5Images[] = {184};
-constexpr int kScreen6Images[] = {182};
-constexpr int kPlayImages[] = {157, 220};
-constexpr int kPickImages[] = {210, 221};
-constexpr int kScreen10Images[] = {171, 205};
-constexpr int kRankImages[] = {173, 174};
-
-constexpr ScreenModeRow kTable[] = {
-    {kWelcomeScreen, kScreen1Images, 25},      {kChooseOneScreen, kChooseOneImages, 25},
-    {kRefillScreen, kRefillImages, 25},  {kSpinningScreen, kScreen4Images, 25},
-    {kLoadingScreen, kScreen5Images, 80},      {kBigWinScreen, kScreen6Images, 45},
-    {kPlayScreen, kPlayImages, 25},      {kPickScreen, kPickImages, 25},
-    {kTreasureScreen, kScreen10Images, 25},    {kRankScreen, kRankImages, 25},
-};
-
-// The dark band right of the button edge, and the orange patches by it.
+// The dark band right of the button edge, and the orange patches by it,
+// relative to the centre of the edge found.
+constexpr Rect kDarkBand{35, -8, 140, 10};
+constexpr Rect kOrangeBelow{20, 12, 30, 28};
+constexpr Rect kOrangeAbove{20, -23, 30, -7};
 constexpr std::uint32_t kDarkGrey = 0x212121;
 constexpr std::uint32_t kBlack = 0x000000;
 constexpr std::int32_t kDarkTolerance = 5;
@@ -40,11 +25,14 @@ Rect Offset(const Rect& r, Point p) {
   return {p.x + r.left, p.y + r.top, p.x + r.right, p.y + r.bottom};
 }
 
-// The first of `images` found in `search` with the current tolerance.
-bool FindFirst(PixelTests& tests, std::span<const int> images, const Rect& search, Point& centre,
+// The first of the group's images found in `search`.
+bool FindFirst(PixelTests& tests, const ReferenceGroup& group, const Rect& search, Point& centre,
                bool outlineFirstSearch = false) {
-  for (int number : images) {
-    if (tests.FindTemplate(number, search, centre, false, outlineFirstSearch)) return true;
+  for (const ReferenceImage& image : group.images) {
+    if (tests.FindTemplate(image.number, search, group.tolerance, centre, false,
+                           outlineFirstSearch)) {
+      return true;
+    }
     outlineFirstSearch = false;
   }
   return false;
@@ -52,25 +40,16 @@ bool FindFirst(PixelTests& tests, std::span<const int> images, const Rect& searc
 
 }  // namespace
 
-std::span<const ScreenModeRow> ScreenModeTable() { return kTable; }
-
 std::optional<Point> PlayAgainTest(PixelTests& tests, const Rect& search, Point& anchor) {
-  bool found = false;
-  {
-    ScopedTolerance tolerance(tests, kPlayAgainTolerance);
-    found = FindFirst(tests, kPlayAgainEdgeImages, search, anchor);
-  }
-  if (!found) return std::nullopt;
+  if (!FindFirst(tests, PlayAgainEdges(), search, anchor)) return std::nullopt;
   const Point f = anchor;
-  const Rect band{f.x + 35, f.y - 8, f.x + 140, f.y + 10};
+  const Rect band = Offset(kDarkBand, f);
   if (tests.CountColour(kDarkGrey, band, kDarkTolerance) < kDarkPixelsNeeded &&
       tests.CountColour(kBlack, band, kDarkTolerance) < kDarkPixelsNeeded) {
     return std::nullopt;
   }
-  if (tests.CountColour(kOrange, {f.x + 20, f.y + 12, f.x + 30, f.y + 28}, kOrangeTolerance) <
-          kOrangePixelsNeeded &&
-      tests.CountColour(kOrange, {f.x + 20, f.y - 23, f.x + 30, f.y - 7}, kOrangeTolerance) <
-          kOrangePixelsNeeded) {
+  if (tests.CountColour(kOrange, Offset(kOrangeBelow, f), kOrangeTolerance) < kOrangePixelsNeeded &&
+      tests.CountColour(kOrange, Offset(kOrangeAbove, f), kOrangeTolerance) < kOrangePixelsNeeded) {
     return std::nullopt;
   }
   return f;
@@ -79,15 +58,14 @@ std::optional<Point> PlayAgainTest(PixelTests& tests, const Rect& search, Point&
 ScreenMode RecogniseScreen(PixelTests& tests, const Rect& search, Point& anchor) {
   if (const std::optional<Point> edge = PlayAgainTest(tests, search, anchor)) {
     // Move on to the further buttons when they are there.
-    ScopedTolerance tolerance(tests, kPlayAgainTolerance);
-    if (!FindFirst(tests, kPlayAgainEdgeImages, Offset(kFirstRefinement, *edge), anchor)) {
-      FindFirst(tests, kPlayAgainEdgeImages, Offset(kSecondRefinement, *edge), anchor, true);
+    const ReferenceGroup& edges = PlayAgainEdges();
+    if (!FindFirst(tests, edges, Offset(kFirstRefinement, *edge), anchor)) {
+      FindFirst(tests, edges, Offset(kSecondRefinement, *edge), anchor, true);
     }
     return kPlayAgainScreen;
   }
-  for (const ScreenModeRow& row : kTable) {
-    ScopedTolerance tolerance(tests, row.tolerance);
-    if (FindFirst(tests, row.images, search, anchor)) return row.mode;
+  for (const ReferenceGroup& row : ScreenModeTable()) {
+    if (FindFirst(tests, row, search, anchor)) return row.screen;
   }
   return kNoScreen;
 }

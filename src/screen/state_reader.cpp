@@ -5,48 +5,20 @@
 
 #include "recog/glyph_table.h"
 #include "screen/game_screen.h"
-#include "screen/outline.h"
-#include "screen/template_search.h"
+#include "screen/pick_markers.h"
+#include "screen/reading_rules.h"
+#include "screen/reference_table.h"
 
 namespace kestrel {
 namespace {
 
-// Reference images and the tolerances their tests search with.
-constexpr int kScreen10Button[] = {172, 175, 206};
-constexpr int kScreen1Button[] = {995};
-constexpr int kBucket[] = {224};
-constexpr int kRefillFirstButton[] = {218, 219};
-constexpr int kOutOfCoinsSign[] = {215, 216};
-constexpr int kLowerBet[] = {213, 214};
-constexpr int kRaiseBet[] = {211, 212};
-constexpr int kRefillSecondButton[] = {207, 208};
-constexpr int kSpinButton[] = {176, 177};
-constexpr int kRankButton[] = {173, 174};
-constexpr int kPickMarker = 222;
-constexpr std::int32_t kButtonTolerance = 25;
-constexpr std::int32_t kOutOfCoinsTolerance = 5;
-constexpr std::int32_t kPickMarkerTolerance = 25;
-// Every marker found is crossed out before the next search; this bounds the
-// loop even if a marker could survive its crossing-out.
-constexpr std::size_t kMaxPickMarkers = 100;
-
-// Stakes by the bet choice: 0 keeps the current bet, 12 draws one of 1..4.
-constexpr std::array<std::int32_t, 12> kBetTable = {0,    200,  300,  400,  500,  800,
-                                                    1100, 1400, 1700, 2000, 2500, 3000};
-constexpr std::int32_t kCurrentBet = 0;
-constexpr std::int32_t kRandomBet = 12;
-constexpr std::int32_t kMinimumStakeIndex = 1;
-constexpr std::int32_t kRandomStakeChoices = 4;
-
-constexpr std::uint32_t kRandomStakeIntervalMs = 10000;
-constexpr std::uint32_t kConfirmIntervalMs = 5000;
 
 // Rectangles from the game origin.
 constexpr Rect kPickArea{-5, 22, 690, 365};
 constexpr Rect kChooseOneDisplay{-2, 20, 687, 367};
 constexpr Rect kChoicePlaces[] = {
     {117, 228, 149, 260}, {279, 182, 299, 202}, {453, 282, 471, 300}, {576, 191, 598, 213}};
-constexpr Rect kPlayAgainButton{-82, -66, 216, 86};
+constexpr Rect kPlayAgainSearch{-82, -66, 216, 86};
 constexpr Rect kRankProbe{-184, -266, -119, -252};
 constexpr Rect kRankBadgeRight{-184, -267, -123, -252};
 constexpr Rect kRankBadgeLeft{-308, -267, -247, -252};
@@ -64,9 +36,9 @@ constexpr std::int32_t kBetTolerance = 25;
 constexpr std::int32_t kCoinTolerance = 10;
 
 // Where a button moves to around the image its test found.
-constexpr Rect kScreen1ButtonAround{-20, -13, 101, 12};
-constexpr Rect kRefillFirstAround{-12, -12, 101, 12};
-constexpr Rect kRefillSecondAround{-27, -15, 141, 14};
+constexpr Rect kWelcomePlayAround{-20, -13, 101, 12};
+constexpr Rect kClaimAround{-12, -12, 101, 12};
+constexpr Rect kContinueAround{-27, -15, 141, 14};
 constexpr Rect kRankButtonAround{-5, -9, 78, 11};
 constexpr Rect kPlayAgainAround{30, -12, 152, 15};
 
@@ -78,18 +50,22 @@ Point Centre(const Rect& r) { return {r.left + r.Width() / 2, r.top + r.Height()
 
 }  // namespace
 
-char GameScreen::TestButton(std::int32_t position, std::span<const int> images,
-                            std::int32_t tolerance, Point* found) {
-  ScopedTolerance scoped(pixels_, tolerance);
+bool GameScreen::TestButton(ButtonSlot slot, Point* found) {
+  const ReferenceGroup* group = GroupForButton(slot);
+  const std::size_t i = SlotIndex(slot);
   Point centre;
-  for (int number : images) {
-    if (pixels_.FindTemplate(number, buttons_[static_cast<std::size_t>(position)], centre)) {
+  for (const ReferenceImage& image : group->images) {
+    if (pixels_.FindTemplate(image.number, buttons_[i], group->tolerance, centre)) {
       if (found) *found = centre;
-      return 'X';
+      working_[i] = 'X';
+      return true;
     }
   }
-  return '.';
+  working_[i] = '.';
+  return false;
 }
+
+Rect& GameScreen::Button(ButtonSlot slot) { return buttons_[SlotIndex(slot)]; }
 
 StateString GameScreen::ReadState() {
   if (!LocateGameArea()) return StateTemplate();
@@ -107,9 +83,8 @@ StateString GameScreen::ReadState() {
     state_.boardList.clear();
     outOfCoins_ = false;
   }
-  if (mode == kWelcomeScreen) {
-    working_[1] = TestButton(1, kScreen1Button, kButtonTolerance, &found);
-    if (working_[1] == 'X') buttons_[1] = buttons_[0] = At(found, kScreen1ButtonAround);
+  if (mode == kWelcomeScreen && TestButton(ButtonSlot::kWelcomePlay, &found)) {
+    Button(ButtonSlot::kWelcomePlay) = Button(ButtonSlot::kCollect) = At(found, kWelcomePlayAround);
   }
   if (mode == kChooseOneScreen) {
     ReadChooseOneScreen();
@@ -123,18 +98,18 @@ StateString GameScreen::ReadState() {
     CaptureDisplay(At(origin_, kPickArea));
   }
   if (mode == kPlayAgainScreen) {
-    buttons_[15] = At(origin_, kPlayAgainButton);
-    if (const std::optional<Point> edge = PlayAgainTest(pixels_, buttons_[15], found)) {
-      working_[15] = 'X';
-      buttons_[15] = At(*edge, kPlayAgainAround);
+    Rect& button = Button(ButtonSlot::kPlayAgain);
+    button = At(origin_, kPlayAgainSearch);
+    if (const std::optional<Point> edge = PlayAgainTest(pixels_, button, found)) {
+      working_[SlotIndex(ButtonSlot::kPlayAgain)] = 'X';
+      button = At(*edge, kPlayAgainAround);
     }
   }
   if (mode == kRankScreen) {
     ReadRankScreen();
-    working_[14] = TestButton(14, kRankButton, kButtonTolerance, &found);
-    if (working_[14] == 'X') buttons_[14] = At(found, kRankButtonAround);
+    if (TestButton(ButtonSlot::kRankOk, &found)) Button(ButtonSlot::kRankOk) = At(found, kRankButtonAround);
   }
-  if (mode == kTreasureScreen) working_[0] = TestButton(0, kScreen10Button, kButtonTolerance);
+  if (mode == kTreasureScreen) TestButton(ButtonSlot::kCollect);
 
   // Keep the first picture of every button seen, for the display.
   for (std::size_t i = 0; i < kButtonCount; ++i) {
@@ -153,48 +128,28 @@ void GameScreen::ReadPlayScreen() {
     return;
   }
   state_.pickList.clear();
-  if (!state_.autoPlay) outOfCoins_ = false;
 
   const std::uint32_t now = clock_.TickCount();
-  if (settings_.refillBucket && now - lastRefillRead_ >= kBucketIntervalMs) {
-    working_[2] = TestButton(2, kBucket, kButtonTolerance);
-  }
-  working_[12] = TestButton(12, kSpinButton, kButtonTolerance);
-  if (settings_.betChoice == kRandomBet || settings_.lowerStakes) {
-    working_[4] = TestButton(4, kOutOfCoinsSign, kOutOfCoinsTolerance);
-  }
-  if (firstStakeRun_) {
-    lastRandomPick_ = now - kRandomStakeIntervalMs;
-    firstStakeRun_ = false;
-  }
-  if (working_[4] == 'X') {
-    lastRandomPick_ = now - kRandomStakeIntervalMs;
-    outOfCoins_ = true;
-  }
+  if (BucketDue(options_.refillBucket, now, lastRefillRead_)) TestButton(ButtonSlot::kBucket);
+  TestButton(ButtonSlot::kSpin);
+  const bool signSeen =
+      WatchesOutOfCoins(options_.betChoice, options_.lowerStakes) && TestButton(ButtonSlot::kOutOfCoins);
+  if (firstStakeRun_ || signSeen) lastRandomPick_ = now - kRandomStakeIntervalMs;
+  firstStakeRun_ = false;
+  outOfCoins_ = OutOfCoinsAfterRead(outOfCoins_, state_.autoPlay, signSeen);
   ApplyStakeRule(ReadBet());
 }
 
 void GameScreen::ApplyStakeRule(std::int32_t bet) {
-  const std::int32_t choice = settings_.betChoice;
   const std::uint32_t now = clock_.TickCount();
-  auto steerTowards = [&](std::int32_t stake) {
-    if (bet < stake) {
-      working_[6] = TestButton(6, kRaiseBet, kButtonTolerance);
-    } else if (bet > stake) {
-      working_[5] = TestButton(5, kLowerBet, kButtonTolerance);
-    }
-  };
-
-  const bool fixedStake = choice > kCurrentBet && choice < static_cast<std::int32_t>(kBetTable.size());
-  if (fixedStake && !outOfCoins_) steerTowards(kBetTable[static_cast<std::size_t>(choice)]);
-  if (choice == kRandomBet && now - lastRandomPick_ >= kRandomStakeIntervalMs) {
-    targetBetIndex_ = RandomBelow(kRandomStakeChoices) + 1;
+  if (RandomStakeDue(options_.betChoice, now, lastRandomPick_)) {
+    targetBetIndex_ = RandomBelow(kRandomStakeChoices) + kMinimumStakeIndex;
     lastRandomPick_ = now;
   }
-  if (outOfCoins_) targetBetIndex_ = kMinimumStakeIndex;
-  if (choice == kRandomBet || outOfCoins_) {
-    steerTowards(kBetTable[static_cast<std::size_t>(targetBetIndex_)]);
-  }
+  const StakeDecision decision = DecideStake(options_.betChoice, outOfCoins_, targetBetIndex_);
+  targetBetIndex_ = decision.targetIndex;
+  if (!decision.stake) return;
+  if (const std::optional<ButtonSlot> button = BetButtonFor(bet, *decision.stake)) TestButton(*button);
 }
 
 void GameScreen::ReadChooseOneScreen() {
@@ -204,27 +159,23 @@ void GameScreen::ReadChooseOneScreen() {
   const auto n = static_cast<std::int32_t>(state_.choiceList.size());
   if (n > 0) {
     const std::int32_t r = RandomBelow(n);  // drawn whatever the setting
-    const std::int32_t creature = settings_.creatureChoice;
-    state_.chosenIndex = creature >= 1 && creature <= n ? creature - 1 : r;
+    state_.chosenIndex = ChooseCreature(options_.creatureChoice, n, r);
   }
   CaptureDisplay(At(origin_, kChooseOneDisplay));
 }
 
 void GameScreen::ReadRefillScreen() {
-  if (!settings_.refillBucket) return;
+  if (!options_.refillBucket) return;
   const std::uint32_t now = clock_.TickCount();
   lastRefillRead_ = now;
   Point found;
-  working_[3] = TestButton(3, kRefillFirstButton, kButtonTolerance, &found);
-  if (working_[3] == 'X') buttons_[3] = At(found, kRefillFirstAround);
+  if (TestButton(ButtonSlot::kClaim, &found)) Button(ButtonSlot::kClaim) = At(found, kClaimAround);
   if (firstRefillRead_) {
     lastConfirmTest_ = now - kConfirmIntervalMs;
     firstRefillRead_ = false;
   }
-  // While playing, the second button is offered at most every 5 seconds.
-  if (now - lastConfirmTest_ < kConfirmIntervalMs && state_.autoPlay) return;
-  working_[7] = TestButton(7, kRefillSecondButton, kButtonTolerance, &found);
-  if (working_[7] == 'X') buttons_[7] = At(found, kRefillSecondAround);
+  if (!ContinueTestDue(state_.autoPlay, now, lastConfirmTest_)) return;
+  if (TestButton(ButtonSlot::kContinue, &found)) Button(ButtonSlot::kContinue) = At(found, kContinueAround);
   lastConfirmTest_ = now;
 }
 
@@ -237,21 +188,10 @@ void GameScreen::ReadRankScreen() {
 }
 
 void GameScreen::FindPickMarkers(const Rect& area) {
-  state_.pickList.clear();
-  const Bitmap& marker = pixels_.References().Get(kPickMarker);
-  // Most reads show no marker at all: look in the snapshot itself first and
-  // make the working copy only when there is something to cross out.
-  const PixelView inPlace = SubView(ViewOf(pixels_.Snapshot()), area);
-  if (!inPlace.Empty() && !SearchTemplate(inPlace, ViewOf(marker), kPickMarkerTolerance)) return;
-
-  Bitmap working = pixels_.CaptureRegion(area);
-  while (state_.pickList.size() < kMaxPickMarkers) {
-    const std::optional<Point> m = SearchTemplate(ViewOf(working), ViewOf(marker), kPickMarkerTolerance);
-    if (!m) break;
-    state_.pickList.push_back({area.left + m->x, area.top + m->y});
-    // Crossing the match out in green spoils it for the next search.
-    DrawOutline(working, {m->x - 1, m->y - 1, m->x + 1, m->y + 1}, kSearchPenColour);
-  }
+  const ReferenceGroup& markers = PickMarkers();
+  state_.pickList = kestrel::FindPickMarkers(
+      pixels_.Snapshot(), area, pixels_.References().Get(markers.images.front().number),
+      markers.tolerance);
 }
 
 void GameScreen::CaptureDisplay(const Rect& region) {
@@ -261,10 +201,11 @@ void GameScreen::CaptureDisplay(const Rect& region) {
 
 std::int32_t GameScreen::ReadNumberAt(std::int32_t setId, const Rect& offset,
                                       std::int32_t tolerance) {
-  const Rect r = At(origin_, offset);
-  recogniser_.SetSource(gameWindow_, origin_.x, origin_.y, setId);
-  return TextRecog::ReadNumber(recogniser_.ReadText(r.left, r.top, r.right, r.bottom, kNumberColour,
-                                                    kNumberBackground, false, tolerance, 1, true));
+  recogniser_.SetGlyphSet(setId);
+  return TextRecog::ReadNumber(recogniser_.ReadText({.rect = At(origin_, offset),
+                                                     .textColour = kNumberColour,
+                                                     .backgroundColour = kNumberBackground,
+                                                     .tolerance = tolerance}));
 }
 
 std::int32_t GameScreen::ReadBet() { return ReadNumberAt(kBetGlyphs, kBetNumber, kBetTolerance); }

@@ -8,7 +8,7 @@
 
 #include "practice/canvas.h"
 #include "practice/glyph_font.h"
-#include "tests/practice/looking.h"
+#include "tests/practice/seen_by_kestrel.h"
 
 namespace kestrel::practice {
 namespace {
@@ -44,9 +44,7 @@ Bitmap Line(GlyphSet set, const std::vector<std::pair<char, std::int32_t>>& glyp
 }
 
 std::vector<GlyphShape> ReadBack(GlyphSet set, const Bitmap& strip) {
-  const GlyphReading reading = ReadingOf(set);
-  return looking::CutGlyphs(strip, {0, 0, strip.width - 1, strip.height - 1},
-                            reading.textColour, reading.tolerance);
+  return CutGlyphShapes(strip, set);
 }
 
 TEST(GlyphFont, CarriesEachCharacterAsOftenAsItsSetLists) {
@@ -153,21 +151,21 @@ TEST(GlyphFont, WriterTakesTurnsThroughTheVariantsAlongTheLine) {
     const Rect box{shift, 0, shift + 49, 25};
     ASSERT_EQ(WriteText(strip, box, 5, GlyphSet::kBet, "2000"), 4);
     const GlyphReading reading = ReadingOf(GlyphSet::kBet);
-    const auto read = looking::CutGlyphs(strip, {0, 0, 59, 25}, reading.textColour,
-                                         reading.tolerance);
+    const auto read = CutGlyphShapes(strip, GlyphSet::kBet);
+    const SeenByKestrel seen(strip);
     ASSERT_EQ(read.size(), 4u);
     std::int32_t column = 0;
     for (std::size_t i = 0; i < 4; ++i) {
       // The first text column of glyph i.
       for (bool found = false; !found; ++column) {
         for (std::int32_t y = 0; y < 26 && !found; ++y) {
-          found = looking::CountColour(strip, reading.textColour, {column, y, column, y},
-                                       reading.tolerance) == 1;
+          found = seen.CountColour(reading.textColour, {column, y, column, y},
+                                   reading.tolerance) == 1;
         }
       }
       const std::int32_t start = column - 1;
-      while (looking::CountColour(strip, reading.textColour, {column, 0, column, 25},
-                                  reading.tolerance) > 0) {
+      while (seen.CountColour(reading.textColour, {column, 0, column, 25}, reading.tolerance) >
+             0) {
         ++column;
       }
       const char ch = "2000"[i];

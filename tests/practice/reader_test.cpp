@@ -11,13 +11,13 @@
 #include "practice/layout.h"
 #include "practice/reference_cuts.h"
 #include "practice/render.h"
-#include "tests/practice/looking.h"
+#include "recog/resource_bitmap.h"
+#include "screen/pick_markers.h"
+#include "screen/reference_table.h"
+#include "tests/practice/seen_by_kestrel.h"
 
 namespace kestrel::practice {
 namespace {
-
-using looking::CountColour;
-using looking::Find;
 
 Point CentreOf(const Rect& r) { return {r.left + r.Width() / 2, r.top + r.Height() / 2}; }
 
@@ -74,11 +74,12 @@ TEST(Reader, FindsEachButtonInItsRectangleInEveryFrame) {
       state.bucket = c.bucket;
       state.outOfCoins = c.outOfCoins;
       const Bitmap window = RenderScreen(state);
+      SeenByKestrel seen(window);
       const Point origin = OriginOf(state);
       int foundImage = 0;
       std::optional<Point> found;
       for (int number : c.images) {
-        if ((found = Find(window, number, At(origin, c.searched), c.tolerance))) {
+        if ((found = seen.Find(number, At(origin, c.searched), c.tolerance))) {
           foundImage = number;
           break;
         }
@@ -88,7 +89,7 @@ TEST(Reader, FindsEachButtonInItsRectangleInEveryFrame) {
       EXPECT_EQ(foundImage, expected);
       EXPECT_EQ(*found, At(origin, CutCentreOffset(expected)));
       if (c.body.right >= c.body.left) {
-        EXPECT_TRUE(looking::Inside(c.drawn, c.body)) << "the new button rectangle is all button";
+        EXPECT_TRUE(Inside(c.drawn, c.body)) << "the new button rectangle is all button";
       }
     }
   }
@@ -101,10 +102,11 @@ TEST(Reader, FindsNoBucketOrSignWhenTheyAreNotShown) {
     state.frame = frame;
     state.picks = 5;
     const Bitmap window = RenderScreen(state);
+    SeenByKestrel seen(window);
     const Point origin = OriginOf(state);
-    EXPECT_FALSE(Find(window, 224, At(origin, kBucketOffset), 25));
-    EXPECT_FALSE(Find(window, 215, At(origin, kOutOfCoinsOffset), 5));
-    EXPECT_FALSE(Find(window, 216, At(origin, kOutOfCoinsOffset), 5));
+    EXPECT_FALSE(seen.Find(224, At(origin, kBucketOffset), 25));
+    EXPECT_FALSE(seen.Find(215, At(origin, kOutOfCoinsOffset), 5));
+    EXPECT_FALSE(seen.Find(216, At(origin, kOutOfCoinsOffset), 5));
   }
 }
 
@@ -118,10 +120,11 @@ TEST(Reader, FindsPlayAgainAroundTheOrigin) {
       state.playAgain = layout;
       state.frame = frame;
       const Bitmap window = RenderScreen(state);
+      SeenByKestrel seen(window);
       const Point origin = OriginOf(state);
-      EXPECT_EQ(looking::PlayAgainTest(window, At(origin, kButton15Offset)), origin);
+      EXPECT_EQ(seen.PlayAgain(At(origin, kButton15Offset)), origin);
       // Clicks land in (fx+30, fy-12)-(fx+152, fy+15): all of it button.
-      EXPECT_TRUE(looking::Inside(kPlayAgainBodyOffset, {30, -12, 152, 15}));
+      EXPECT_TRUE(Inside(kPlayAgainBodyOffset, {30, -12, 152, 15}));
     }
   }
 }
@@ -135,8 +138,9 @@ TEST(Reader, RedMarkCountIsTwoOrMoreExactlyWhenFreeSpinsRun) {
       state.frame = frame;
       state.bucket = state.outOfCoins = true;
       const Bitmap window = RenderScreen(state);
+      SeenByKestrel seen(window);
       const std::int32_t count =
-          CountColour(window, 0x0101FF, At(OriginOf(state), kRedMarkOffset), 25);
+          seen.CountColour(0x0101FF, At(OriginOf(state), kRedMarkOffset), 25);
       if (shown) {
         EXPECT_GE(count, 2);
       } else {
@@ -155,8 +159,9 @@ TEST(Reader, RankProbeTellsTheBadgePlace) {
       state.rankPlace = place;
       state.rank = rank;
       const Bitmap window = RenderScreen(state);
+      SeenByKestrel seen(window);
       const Point origin = OriginOf(state);
-      const std::int32_t dark = CountColour(window, 0x212121, At(origin, kRankProbeOffset), 25);
+      const std::int32_t dark = seen.CountColour(0x212121, At(origin, kRankProbeOffset), 25);
       if (place == RankPlace::kRight) {
         EXPECT_GE(dark, 25);
       } else {
@@ -164,7 +169,7 @@ TEST(Reader, RankProbeTellsTheBadgePlace) {
       }
       const Rect badge =
           At(origin, place == RankPlace::kRight ? kRankBadgeRightOffset : kRankBadgeLeftOffset);
-      const std::string text = looking::ReadText(window, badge, GlyphSet::kRank);
+      const std::string text = seen.ReadText(badge, GlyphSet::kRank);
       const std::string full = "Rank" + std::to_string(rank);
       EXPECT_EQ(text, full.substr(0, text.size()));
       EXPECT_GE(text.size(), std::min<std::size_t>(full.size(), 6));
@@ -172,18 +177,11 @@ TEST(Reader, RankProbeTellsTheBadgePlace) {
   }
 }
 
-// The reader's pick marker loop: find 222, mark its centre with a green
-// outline (which spoils that match), find again.
+// The reader's pick marker search on a whole window.
 std::vector<Point> FindPickMarkers(const Bitmap& window, const Rect& area) {
-  Bitmap work = canvas::Crop(window, area);
-  const Bitmap marker = LoadResourceBitmap(222);
-  std::vector<Point> found;
-  while (const auto m = SearchTemplate(ViewOf(work), ViewOf(marker), 25)) {
-    found.push_back({area.left + m->x, area.top + m->y});
-    canvas::Frame(work, {m->x - 1, m->y - 1, m->x + 1, m->y + 1}, 0x00FF00);
-    if (found.size() > 50) break;
-  }
-  return found;
+  const ReferenceGroup& markers = PickMarkers();
+  return kestrel::FindPickMarkers(window, area, LoadResourceBitmap(markers.images.front().number),
+                                  markers.tolerance);
 }
 
 TEST(Reader, FindsThePickMarkersShown) {
@@ -260,11 +258,12 @@ TEST(Reader, ReadsTheBetAndTheCoins) {
       state.frame = frame;
       state.redMark = state.bucket = true;
       const Bitmap window = RenderScreen(state);
+      SeenByKestrel seen(window);
       const Point origin = OriginOf(state);
       // As many digits as fit: all of short numbers, the leading ones of long.
       const std::string coins = std::to_string(c.coins), bet = std::to_string(c.bet);
-      const std::string readCoins = looking::ReadText(window, At(origin, kCoinsOffset), GlyphSet::kCoins);
-      const std::string readBet = looking::ReadText(window, At(origin, kBetOffset), GlyphSet::kBet);
+      const std::string readCoins = seen.ReadText(At(origin, kCoinsOffset), GlyphSet::kCoins);
+      const std::string readBet = seen.ReadText(At(origin, kBetOffset), GlyphSet::kBet);
       EXPECT_EQ(readCoins, coins.substr(0, std::max<std::size_t>(readCoins.size(), 1)));
       EXPECT_GE(readCoins.size(), std::min<std::size_t>(coins.size(), 7));
       EXPECT_EQ(readBet, bet.substr(0, std::max<std::size_t>(readBet.size(), 1)));

@@ -9,31 +9,20 @@
 #include "practice/reference_cuts.h"
 #include "practice/render.h"
 #include "recog/resource_bitmap.h"
-#include "tests/practice/looking.h"
+#include "screen/reference_table.h"
+#include "tests/practice/seen_by_kestrel.h"
 #include "tests/practice/screens_to_look_at.h"
 
 namespace kestrel::practice {
 namespace {
 
-using looking::Find;
-using looking::Locate;
-using looking::Located;
-
-struct ImageSize {
-  int number;
-  std::int32_t width, height;
-};
-
 TEST(ReferenceImages, AreCutFromThePracticeScreensAtTheirSizes) {
-  const ImageSize sizes[] = {
-      {157, 15, 15}, {220, 15, 15}, {171, 19, 19}, {205, 19, 19}, {172, 9, 9},   {175, 9, 9},
-      {206, 8, 6},   {173, 12, 27}, {174, 12, 27}, {176, 33, 7},  {177, 33, 7},  {182, 13, 13},
-      {184, 15, 15}, {207, 45, 30}, {208, 45, 30}, {209, 15, 15}, {210, 15, 15}, {221, 15, 15},
-      {211, 5, 6},   {212, 4, 5},   {213, 8, 6},   {214, 4, 6},   {215, 16, 33}, {216, 13, 34},
-      {217, 15, 15}, {218, 15, 25}, {219, 15, 25}, {222, 13, 18}, {223, 15, 15}, {224, 40, 41},
-      {994, 23, 23}, {995, 33, 28}, {996, 7, 25},  {997, 6, 25},  {998, 7, 23}};
-  EXPECT_EQ(ReferenceCuts().size(), std::size(sizes));
-  for (const ImageSize& size : sizes) {
+  std::vector<ReferenceImage> sizes;
+  for (const ReferenceGroup& group : ReferenceGroups()) {
+    sizes.insert(sizes.end(), group.images.begin(), group.images.end());
+  }
+  EXPECT_EQ(ReferenceCuts().size(), sizes.size());
+  for (const ReferenceImage& size : sizes) {
     SCOPED_TRACE(size.number);
     const ReferenceCut* cut = FindReferenceCut(size.number);
     ASSERT_NE(cut, nullptr);
@@ -52,12 +41,10 @@ TEST(ReferenceImages, HaveAFirstPixelUnlikeTheRest) {
   for (const ReferenceCut& cut : ReferenceCuts()) {
     SCOPED_TRACE(cut.number);
     const Bitmap image = LoadResourceBitmap(cut.number);
-    std::int32_t differing = 0;
-    for (std::int32_t y = 0; y < image.height; ++y) {
-      for (std::int32_t x = 0; x < image.width; ++x) {
-        differing += looking::CountColour(image, image.Colour(0, 0), {x, y, x, y}, 40) == 0;
-      }
-    }
+    const SeenByKestrel seen(image);
+    const std::int32_t near =
+        seen.CountColour(image.Colour(0, 0), {0, 0, image.width - 1, image.height - 1}, 40);
+    const std::int32_t differing = image.width * image.height - near;
     EXPECT_GE(differing * 5, image.width * image.height) << "a fifth of the pixels differ";
   }
 }
@@ -68,11 +55,13 @@ TEST(Screens, ShowTheirReferenceImageCentredAtTheOrigin) {
     const Bitmap window = RenderScreen(screen.state);
     ASSERT_EQ(window.width, screen.state.windowWidth);
     ASSERT_EQ(window.height, screen.state.windowHeight);
+    SeenByKestrel seen(window);
     const Point origin = OriginOf(screen.state);
     const OriginImage image = OriginImageOf(screen.state);
-    const int tolerance = looking::ModeTolerance(screen.state.screenMode);
+    const std::int32_t tolerance =
+        GroupForScreen(static_cast<ScreenMode>(screen.state.screenMode))->tolerance;
     const auto found =
-        Find(window, image.number, {0, 0, window.width - 1, window.height - 1}, tolerance);
+        seen.Find(image.number, {0, 0, window.width - 1, window.height - 1}, tolerance);
     if (screen.state.screenMode != kPlayAgainScreen) {
       EXPECT_EQ(found, origin);
       continue;
@@ -91,7 +80,7 @@ TEST(Screens, ShowTheirReferenceImageCentredAtTheOrigin) {
         EXPECT_EQ(found, origin);
         break;
     }
-    EXPECT_EQ(Find(window, image.number, At(origin, kButton15Offset), tolerance), origin);
+    EXPECT_EQ(seen.Find(image.number, At(origin, kButton15Offset), tolerance), origin);
   }
 }
 
@@ -99,6 +88,7 @@ TEST(Screens, AreLocatedAsThemselvesInEveryRegionHoldingTheirImage) {
   for (const Screen& screen : AllScreens()) {
     SCOPED_TRACE(screen.name);
     const Bitmap window = RenderScreen(screen.state);
+    SeenByKestrel seen(window);
     const Point origin = OriginOf(screen.state);
     const OriginImage image = OriginImageOf(screen.state);
     const Rect imageRect{origin.x - image.width / 2, origin.y - image.height / 2,
@@ -106,11 +96,11 @@ TEST(Screens, AreLocatedAsThemselvesInEveryRegionHoldingTheirImage) {
                          origin.y - image.height / 2 + image.height - 1};
     const Located expected{screen.state.screenMode, origin};
     std::int32_t holding = 0;
-    for (const Rect& region : looking::SearchRegions(window.width, window.height)) {
+    for (const Rect& region : SearchRegions(window.width, window.height)) {
       SCOPED_TRACE(::testing::Message() << "region " << region.left << "," << region.top << "-"
                                         << region.right << "," << region.bottom);
-      const auto located = Locate(window, region);
-      if (looking::Inside(region, imageRect)) {
+      const auto located = seen.Locate(region);
+      if (Inside(region, imageRect)) {
         ++holding;
         ASSERT_TRUE(located.has_value());
         EXPECT_EQ(located->mode, expected.mode);

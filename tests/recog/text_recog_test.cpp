@@ -38,7 +38,6 @@ class Picture : public RegionSource {
         copy.SetColour(x, y, bitmap_.Colour(r.left + x, r.top + y));
     return copy;
   }
-  std::int32_t MatchTolerance() const override { return 0; }
   std::int32_t Width() const { return bitmap_.width; }
   std::int32_t Height() const { return bitmap_.height; }
 
@@ -64,9 +63,13 @@ std::string Read(Picture& picture, std::int32_t setId = 7, std::int32_t gap = 1,
                  bool trim = true) {
   GlyphLearning learning;
   TextRecog recog(picture, kTable, learning);
-  recog.SetSource(kNoWindow, 0, 0, setId);
-  return recog.ReadText(0, 0, picture.Width() - 1, picture.Height() - 1, kInk, kPaper, false, 25,
-                        gap, trim);
+  recog.SetGlyphSet(setId);
+  return recog.ReadText({.rect = {0, 0, picture.Width() - 1, picture.Height() - 1},
+                         .textColour = kInk,
+                         .backgroundColour = kPaper,
+                         .tolerance = 25,
+                         .gap = gap,
+                         .trim = trim});
 }
 
 TEST(TextRecog, ReadsGlyphsBetweenBlankColumns) {
@@ -125,8 +128,8 @@ TEST(TextRecog, ScoresAtTheThresholdAreAcceptedAndTiesGoToTheEarlierTemplate) {
   stricter[1] = 76;
   GlyphLearning learning;
   TextRecog recog(threeQuarters, stricter, learning);
-  recog.SetSource(kNoWindow, 0, 0, 7);
-  EXPECT_EQ(recog.ReadText(0, 0, 3, 3, kInk, kPaper, false, 25, 1, true), ".");
+  recog.SetGlyphSet(7);
+  EXPECT_EQ(recog.ReadText({.rect = {0, 0, 3, 3}, .textColour = kInk, .backgroundColour = kPaper, .tolerance = 25, .learn = false}), ".");
 }
 
 TEST(TextRecog, UnknownSetReadsDots) {
@@ -142,8 +145,8 @@ TEST(TextRecog, LearningStoresEachNewGlyphOnce) {
   Picture picture({".##..##..#..###.", ".#...#...#..#...", ".#...#...#..#...", "................"});
   TextRecog recog(picture, kTable, learning);
   recog.SetLearningFolder(folder);
-  recog.SetSource(kNoWindow, 0, 0, 7);
-  EXPECT_EQ(recog.ReadText(0, 0, 15, 3, kInk, kPaper, true, 25, 1, true), "..I.");
+  recog.SetGlyphSet(7);
+  EXPECT_EQ(recog.ReadText({.rect = {0, 0, 15, 3}, .textColour = kInk, .backgroundColour = kPaper, .tolerance = 25, .learn = true}), "..I.");
 
   EXPECT_EQ(learning.learnedCount, 2);
   EXPECT_TRUE(std::filesystem::exists(folder + "new_lett_1.bmp"));
@@ -169,8 +172,8 @@ TEST(TextRecog, LearningStoresEachNewGlyphOnce) {
   // log is not started afresh.
   TextRecog again(picture, kTable, learning);
   again.SetLearningFolder(folder);
-  again.SetSource(kNoWindow, 0, 0, 7);
-  again.ReadText(0, 0, 15, 3, kInk, kPaper, true, 25, 1, true);
+  again.SetGlyphSet(7);
+  again.ReadText({.rect = {0, 0, 15, 3}, .textColour = kInk, .backgroundColour = kPaper, .tolerance = 25, .learn = true});
   EXPECT_EQ(learning.learnedCount, 2);
 }
 
@@ -179,8 +182,8 @@ TEST(TextRecog, LearningIntoAMissingFolderGoesOnReading) {
   Picture picture({".##.", ".#..", ".#..", "...."});
   TextRecog recog(picture, kTable, learning);
   recog.SetLearningFolder("/nonexistent-kestrel-folder/");
-  recog.SetSource(kNoWindow, 0, 0, 7);
-  EXPECT_EQ(recog.ReadText(0, 0, 3, 3, kInk, kPaper, true, 25, 1, true), ".");
+  recog.SetGlyphSet(7);
+  EXPECT_EQ(recog.ReadText({.rect = {0, 0, 3, 3}, .textColour = kInk, .backgroundColour = kPaper, .tolerance = 25, .learn = true}), ".");
   EXPECT_EQ(learning.learnedCount, 1);
 }
 

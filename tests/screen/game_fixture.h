@@ -2,30 +2,20 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
-
 #include "engine/play_state.h"
 #include "platform/clock.h"
 #include "platform/sim/sim_desktop.h"
 #include "screen/game_screen.h"
-#include "settings/settings.h"
+#include "screen/reference_table.h"
+#include "screen/screen_options.h"
 #include "tests/support/pictures.h"
 
 namespace kestrel::testing_game {
 
 // Sizes of the reference images, as the game's screens show them.
 inline std::pair<std::int32_t, std::int32_t> ReferenceSize(int number) {
-  static const std::map<int, std::pair<std::int32_t, std::int32_t>> sizes = {
-      {157, {15, 15}}, {220, {15, 15}}, {171, {19, 19}}, {205, {19, 19}}, {172, {9, 9}},
-      {175, {9, 9}},   {206, {8, 6}},   {173, {12, 27}}, {174, {12, 27}}, {176, {33, 7}},
-      {177, {33, 7}},  {182, {13, 13}}, {184, {15, 15}}, {207, {45, 30}}, {208, {45, 30}},
-      {209, {15, 15}}, {210, {15, 15}}, {221, {15, 15}}, {211, {5, 6}},   {212, {4, 5}},
-      {213, {8, 6}},   {214, {4, 6}},   {215, {16, 33}}, {216, {13, 34}}, {217, {15, 15}},
-      {218, {15, 25}}, {219, {15, 25}}, {222, {13, 18}}, {223, {15, 15}}, {224, {40, 41}},
-      {994, {23, 23}}, {995, {33, 28}}, {996, {7, 25}},  {997, {6, 25}},  {998, {7, 23}},
-  };
-  const auto it = sizes.find(number);
-  return it == sizes.end() ? std::pair<std::int32_t, std::int32_t>{0, 0} : it->second;
+  const ReferenceImage* image = FindReferenceImage(number);
+  return image ? std::pair{image->width, image->height} : std::pair<std::int32_t, std::int32_t>{0, 0};
 }
 
 // Made-up reference images: each number a pattern of its own, whose base
@@ -33,11 +23,11 @@ inline std::pair<std::int32_t, std::int32_t> ReferenceSize(int number) {
 inline Bitmap Pattern(int number) {
   const auto [w, h] = ReferenceSize(number);
   if (w == 0) return {};
-  static constexpr int kNumbers[] = {157, 171, 172, 173, 174, 175, 176, 177, 182, 184, 205, 206,
-                                     207, 208, 209, 210, 211, 212, 213, 214, 215, 216, 217, 218,
-                                     219, 220, 221, 222, 223, 224, 994, 995, 996, 997, 998};
+  // The image's rank among all reference numbers picks its colours.
   std::uint32_t i = 0;
-  while (kNumbers[i] != number) ++i;
+  for (const ReferenceGroup& group : ReferenceGroups()) {
+    for (const ReferenceImage& image : group.images) i += image.number < number ? 1 : 0;
+  }
   i = i * 37 % 64;  // spread neighbours apart
   const std::uint32_t base = (i % 4) * 85 | ((i / 4) % 4) * 85 << 8 | ((i / 16) % 4) * 85 << 16;
   Bitmap b = pictures::Solid(w, h, base);
@@ -67,9 +57,9 @@ class GameFixture : public ::testing::Test {
 
   GameScreen& Screen() {
     if (!screen_) {
-      screen_ = std::make_unique<GameScreen>(desktop_, clock_, state_, settings_, references_,
-                                             rankFile_);
+      screen_ = std::make_unique<GameScreen>(desktop_, clock_, state_, references_, rankFile_);
     }
+    screen_->SetOptions(options_);  // what the test chose, as the program keeps it in step
     return *screen_;
   }
 
@@ -105,7 +95,7 @@ class GameFixture : public ::testing::Test {
   SimDesktop desktop_{{1920, 1080}};
   VirtualClock clock_;
   PlayState state_;
-  Settings settings_;
+  ScreenOptions options_;
   ReferenceImages references_;
   std::filesystem::path rankFile_;
   Bitmap page_;

@@ -190,7 +190,8 @@ TEST_F(LocatorTest, ZoomResetOnlyForBrowsers) {
     const WindowId w = desktop.AddWindow(info);
     desktop.SetChildTitles(w, c.children);
     desktop.SetForeground(w);
-    GameScreen screen(desktop, clock_, state_, settings_, references_, {});
+    GameScreen screen(desktop, clock_, state_, references_, {});
+    screen.SetOptions(options_);
     screen.LocateGameArea();
     clock_.Advance(3000);
     screen.LocateGameArea();

@@ -90,7 +90,7 @@ TEST_F(MovesTest, TargetsOutsideTheWindowAreSkipped) {
 }
 
 TEST_F(MovesTest, PlayAgainNeedsPermissionDuringAutoPlay) {
-  settings_.alwaysPlayAgain = false;
+  options_.alwaysPlayAgain = false;
   Screen().PlayMoves({15});
   EXPECT_TRUE(desktop_.Events().empty());
   state_.playHint = true;
@@ -113,7 +113,7 @@ TEST_F(MovesTest, StopsWhenAutoPlayEndsOrTheGameLeavesTheFront) {
 }
 
 TEST_F(MovesTest, SeveralEntriesWaitTheirPaceBetweenClicks) {
-  settings_.playSpeed = 3;
+  options_.playSpeed = 3;
   Screen().PlayMoves({12, 6});
   EXPECT_EQ(Clicks(true).size(), 2u);
   EXPECT_EQ(clock_.Pumped(), 3u * 301u) << "the pause between entries keeps the program serving";

@@ -69,15 +69,15 @@ TEST_F(PixelTestsTest, FindTemplateAnswersWindowRelativeCentres) {
   ASSERT_TRUE(tests_.TakeWindowSnapshot(ShowWindow(content)));
 
   Point centre{-7, -7};
-  EXPECT_TRUE(tests_.FindTemplate(kMarker, {10, 20, 300, 200}, centre));
+  EXPECT_TRUE(tests_.FindTemplate(kMarker, {10, 20, 300, 200}, 0, centre));
   EXPECT_EQ(centre, (Point{113, 81}));
 
   centre = {-7, -7};
-  EXPECT_FALSE(tests_.FindTemplate(kMarker, {120, 20, 300, 200}, centre));
+  EXPECT_FALSE(tests_.FindTemplate(kMarker, {120, 20, 300, 200}, 0, centre));
   EXPECT_EQ(centre, (Point{-7, -7})) << "a miss leaves the point alone";
-  EXPECT_FALSE(tests_.FindTemplate(kMarker, {110, 70, 116, 91}, centre)) << "one row short";
-  EXPECT_TRUE(tests_.FindTemplate(kMarker, {110, 70, 116, 92}, centre)) << "exactly its size";
-  EXPECT_FALSE(tests_.FindTemplate(999, {0, 0, 399, 299}, centre)) << "unknown image";
+  EXPECT_FALSE(tests_.FindTemplate(kMarker, {110, 70, 116, 91}, 0, centre)) << "one row short";
+  EXPECT_TRUE(tests_.FindTemplate(kMarker, {110, 70, 116, 92}, 0, centre)) << "exactly its size";
+  EXPECT_FALSE(tests_.FindTemplate(999, {0, 0, 399, 299}, 0, centre)) << "unknown image";
 }
 
 TEST_F(PixelTestsTest, RectanglesReachingOutsideSeeBlack) {
@@ -92,7 +92,7 @@ TEST_F(PixelTestsTest, RectanglesReachingOutsideSeeBlack) {
   EXPECT_EQ(copy.Colour(4, 1), 0x0000FFu);
 
   Point centre;
-  EXPECT_TRUE(tests_.FindTemplate(kSquare, {-10, -10, 20, 20}, centre));
+  EXPECT_TRUE(tests_.FindTemplate(kSquare, {-10, -10, 20, 20}, 0, centre));
   EXPECT_EQ(centre, (Point{1, 1}));
   EXPECT_EQ(tests_.CountColour(0x000000, {-10, 0, -1, 9}, 0), 100) << "all outside: black";
   EXPECT_EQ(tests_.CountColour(0x000000, {395, 295, 404, 304}, 0), 75);
@@ -122,7 +122,7 @@ TEST_F(PixelTestsTest, CountColourBoundsAreSignedAndInclusive) {
   }
 }
 
-TEST_F(PixelTestsTest, ToleranceIsSetForOneTestOnly) {
+TEST_F(PixelTestsTest, FindTemplateAcceptsDifferencesUpToItsTolerance) {
   Bitmap content = Solid(400, 300, 0x000000);
   Bitmap shifted = Marker(7, 23);
   for (std::int32_t y = 0; y < 23; ++y)
@@ -133,12 +133,9 @@ TEST_F(PixelTestsTest, ToleranceIsSetForOneTestOnly) {
   Paste(content, shifted, 30, 30);
   ASSERT_TRUE(tests_.TakeWindowSnapshot(ShowWindow(content)));
   Point centre;
-  EXPECT_FALSE(tests_.FindTemplate(kMarker, {0, 0, 399, 299}, centre));
-  {
-    ScopedTolerance tolerance(tests_, 10);
-    EXPECT_TRUE(tests_.FindTemplate(kMarker, {0, 0, 399, 299}, centre));
-  }
-  EXPECT_EQ(tests_.MatchTolerance(), 0);
+  EXPECT_FALSE(tests_.FindTemplate(kMarker, {0, 0, 399, 299}, 0, centre));
+  EXPECT_FALSE(tests_.FindTemplate(kMarker, {0, 0, 399, 299}, 9, centre));
+  EXPECT_TRUE(tests_.FindTemplate(kMarker, {0, 0, 399, 299}, 10, centre));
 }
 
 TEST_F(PixelTestsTest, OutlinesGoIntoTheAnnotationOnly) {
@@ -146,9 +143,9 @@ TEST_F(PixelTestsTest, OutlinesGoIntoTheAnnotationOnly) {
   Paste(content, Marker(7, 23), 100, 50);
   ASSERT_TRUE(tests_.TakeWindowSnapshot(ShowWindow(content)));
   Point centre;
-  tests_.FindTemplate(kMarker, {0, 0, 199, 149}, centre);
+  tests_.FindTemplate(kMarker, {0, 0, 199, 149}, 0, centre);
   EXPECT_TRUE(tests_.Outlines().empty()) << "nothing asked, nothing drawn";
-  tests_.FindTemplate(kMarker, {0, 0, 199, 149}, centre, true, true);
+  tests_.FindTemplate(kMarker, {0, 0, 199, 149}, 0, centre, true, true);
   ASSERT_EQ(tests_.Outlines().size(), 2u);
   EXPECT_EQ(tests_.Outlines()[0].rect, (Rect{0, 0, 199, 149}));
   EXPECT_EQ(tests_.Outlines()[0].colour, kSearchPenColour);
@@ -162,7 +159,7 @@ TEST_F(PixelTestsTest, OutlinesGoIntoTheAnnotationOnly) {
 
   tests_.ClearOutlines();
   tests_.SetOutlineEverything(true);
-  tests_.FindTemplate(kSquare, {0, 0, 9, 9}, centre);
+  tests_.FindTemplate(kSquare, {0, 0, 9, 9}, 0, centre);
   EXPECT_EQ(tests_.Outlines().size(), 1u) << "a search without a match";
 }
 

@@ -10,7 +10,7 @@
 #include "practice/layout.h"
 #include "practice/render.h"
 #include "screen/game_screen.h"
-#include "settings/settings.h"
+#include "screen/screen_options.h"
 
 namespace kestrel {
 namespace {
@@ -29,8 +29,9 @@ class PracticeScreens : public ::testing::Test {
     const WindowId browser = desktop_->AddWindow(info, practice::RenderScreen(table));
     desktop_->SetForeground(browser);
     state_ = std::make_unique<PlayState>();
-    screen_ = std::make_unique<GameScreen>(*desktop_, clock_, *state_, settings_, references_,
+    screen_ = std::make_unique<GameScreen>(*desktop_, clock_, *state_, references_,
                                            std::filesystem::path{});
+    screen_->SetOptions(options_);
     for (int call = 0; call < 6; ++call) {
       if (screen_->LocateGameArea()) return state_->screenMode;
     }
@@ -38,7 +39,7 @@ class PracticeScreens : public ::testing::Test {
   }
 
   VirtualClock clock_;
-  Settings settings_;
+  ScreenOptions options_;
   ReferenceImages references_;
   std::unique_ptr<SimDesktop> desktop_;
   std::unique_ptr<PlayState> state_;
@@ -76,7 +77,7 @@ TEST_F(PracticeScreens, PlayScreenExtras) {
   table.bucket = true;
   table.outOfCoins = true;
   table.bet = 300;
-  settings_.betChoice = 0;
+  options_.betChoice = 0;
   ASSERT_EQ(Show(table), 8);
   EXPECT_EQ(screen_->ReadState(), "..X.XX......X.........")
       << "bucket, out-of-coins sign, and the bet steered down to 200";
@@ -98,7 +99,7 @@ TEST_F(PracticeScreens, PickAndChooseOneScreens) {
   screen_->ReadState();
   EXPECT_EQ(static_cast<std::int32_t>(state_->pickList.size()), pick.picks);
 
-  settings_.creatureChoice = 2;
+  options_.creatureChoice = 2;
   ASSERT_EQ(Show(practice::DefaultTableState(2)), 2);
   screen_->ReadState();
   EXPECT_EQ(state_->choiceList.size(), 4u);

@@ -75,7 +75,6 @@ TEST_F(ScreenRecognitionTest, PlayAgainNeedsItsDarkBandAndOrangePatch) {
     PutPlayAgain(997, 700, 100, c.dark, c.orange);
     EXPECT_EQ(Recognise(whole_), c.expect);
     EXPECT_EQ(anchor_, (Point{700, 100})) << "a found edge moves the anchor either way";
-    EXPECT_EQ(tests_.MatchTolerance(), 0);
   }
 }
 
@@ -135,7 +134,6 @@ TEST_F(ScreenRecognitionTest, TableOrderDecides) {
     }
     EXPECT_EQ(Recognise(whole_), c.expect);
     EXPECT_EQ(anchor_, deciderAt);
-    EXPECT_EQ(tests_.MatchTolerance(), 0);
   }
 }
 

@@ -169,8 +169,8 @@ TEST_F(ReaderTest, StakeRule) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     screen_.reset();
-    settings_.betChoice = c.betChoice;
-    settings_.lowerStakes = c.lowerStakes;
+    options_.betChoice = c.betChoice;
+    options_.lowerStakes = c.lowerStakes;
     DrawPlay({c.bet, 5000, false, c.sign});
     const StateString s = ReadUntil(8);
     EXPECT_EQ(s.substr(4, 3), c.positions456);
@@ -183,9 +183,10 @@ TEST_F(ReaderTest, RandomStakeIsDrawnAtMostEveryTenSeconds) {
   // 200/300 and 500/400 alternate, so a bet of 350 flips between lower and
   // raise exactly when a new target is drawn.
   FrozenCalendarClock frozen;
-  GameScreen screen(desktop_, frozen, state_, settings_, references_, {});
+  options_.betChoice = 12;
+  GameScreen screen(desktop_, frozen, state_, references_, {});
+  screen.SetOptions(options_);
   screen.Recogniser().SetGlyphTable(glyphs_);
-  settings_.betChoice = 12;
   DrawPlay({350, 5000, false});
   auto decision = [&] {
     StateString s;
@@ -218,7 +219,7 @@ TEST_F(ReaderTest, BucketWaitsFourHoursAfterARefillScreen) {
   clock_.Advance(1);
   EXPECT_EQ(Reader().ReadState()[2], 'X');
 
-  settings_.refillBucket = false;
+  options_.refillBucket = false;
   EXPECT_EQ(Reader().ReadState()[2], '.') << "not wanted";
 }
 
@@ -242,7 +243,7 @@ TEST_F(ReaderTest, RefillScreenButtons) {
   state_.autoPlay = false;
   EXPECT_EQ(Reader().ReadState()[7], 'X') << "while hinting, at every read";
 
-  settings_.refillBucket = false;
+  options_.refillBucket = false;
   EXPECT_EQ(Reader().ReadState(), StateTemplate());
 }
 
@@ -283,8 +284,9 @@ TEST_F(ReaderTest, ChooseOneTakesTheChosenCreature) {
   };
   for (const Case c : {Case{1, 0}, Case{3, 2}, Case{4, 3}, Case{0, -1}}) {
     SCOPED_TRACE(c.creature);
-    settings_.creatureChoice = c.creature;
-    GameScreen screen(desktop_, frozen, state_, settings_, references_, {});
+    options_.creatureChoice = c.creature;
+    GameScreen screen(desktop_, frozen, state_, references_, {});
+    screen.SetOptions(options_);
     DrawScreen(223);
     for (int i = 0; i < 8 && state_.screenMode != 2; ++i) screen.ReadState();
     ASSERT_EQ(state_.screenMode, 2);
@@ -438,7 +440,8 @@ TEST_F(ReaderTest, RedMark) {
 
 TEST_F(ReaderTest, RandomBelowAlternatesWithinOneSecond) {
   FrozenCalendarClock frozen;
-  GameScreen screen(desktop_, frozen, state_, settings_, references_, {});
+  GameScreen screen(desktop_, frozen, state_, references_, {});
+  screen.SetOptions(options_);
   std::srand(static_cast<unsigned>(frozen.CalendarSeconds()));
   const int r = std::rand() % 4;
   EXPECT_EQ(screen.RandomBelow(4), r);

@@ -14,7 +14,6 @@
 #include "recog/bmp_reader.h"
 #include "screen/game_screen.h"
 #include "screen/window_discovery.h"
-#include "settings/settings.h"
 #include "tests/x11/probe_report.h"
 #include "tests/x11/support/test_client.h"
 #include "tests/x11/support/x_server.h"
@@ -263,9 +262,8 @@ TEST_F(BrowserTest, AZoomedPageIsNotReadUntilKestrelsCtrlZero) {
   // in front for three seconds.
   VirtualClock clock;
   PlayState state;
-  Settings settings;
   ReferenceImages references;
-  GameScreen screen(*desktop_, clock, state, settings, references, {});
+  GameScreen screen(*desktop_, clock, state, references, {});
   EXPECT_FALSE(screen.LocateGameArea());
   ASSERT_EQ(screen.GameWindow(), State().browser);
   ASSERT_EQ(desktop_->Foreground(), State().browser);

@@ -42,7 +42,6 @@ class Picture : public kestrel::RegionSource {
         copy.SetColour(x, y, bitmap_.Colour(r.left + x, r.top + y));
     return copy;
   }
-  std::int32_t MatchTolerance() const override { return 0; }
   const kestrel::Bitmap& Bitmap() const { return bitmap_; }
 
  private:
@@ -72,9 +71,12 @@ bool LearnSet(const SetInfo& info, const std::string& folder, std::ostringstream
   const std::string setFolder = folder + std::to_string(id) + "/";
   std::filesystem::create_directories(setFolder);
   recog.SetLearningFolder(setFolder);
-  recog.SetSource(kestrel::kNoWindow, 0, 0, id);
-  recog.ReadText(0, 0, specimen.Bitmap().width - 1, specimen.Bitmap().height - 1, reading.textColour,
-                 reading.backgroundColour, true, reading.tolerance, 1, true);
+  recog.SetGlyphSet(id);
+  recog.ReadText({.rect = {0, 0, specimen.Bitmap().width - 1, specimen.Bitmap().height - 1},
+                  .textColour = reading.textColour,
+                  .backgroundColour = reading.backgroundColour,
+                  .tolerance = reading.tolerance,
+                  .learn = true});
 
   const std::vector<std::string> codes = LearnedCodes(setFolder + "DebugLog.txt");
   const std::string_view order = kestrel::practice::GlyphOrder(info.set);

@@ -13,6 +13,7 @@
 #include "screen/game_screen.h"
 #include "screen/nearest_miss.h"
 #include "screen/window_discovery.h"
+#include "app/screen_options_of.h"
 #include "settings/config.h"
 #include "settings/settings.h"
 
@@ -158,7 +159,8 @@ int Report(Desktop& desktop, const Settings& settings, const Options& o, std::os
   VirtualClock clock;
   PlayState state;
   ReferenceImages references;
-  GameScreen screen(desktop, clock, state, settings, references, {});
+  GameScreen screen(desktop, clock, state, references, {});
+  screen.SetOptions(ScreenOptionsOf(settings));
   screen.Pixels().SetOutlineEverything(!o.annotateFile.empty());
   screen.Pixels().SetRecordSearches(o.explain);
 
