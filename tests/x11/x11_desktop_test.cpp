@@ -13,7 +13,6 @@
 #include "screen/pixel_tests.h"
 #include "screen/reference_images.h"
 #include "screen/window_discovery.h"
-#include "settings/settings.h"
 #include "tests/x11/support/x11_fixture.h"
 
 namespace kestrel::xtest {
@@ -221,9 +220,8 @@ TEST_P(X11DesktopTest, DialogsAndTransientWindowsAreNeverTheGameWindow) {
   // Kestrel's discovery passes over them to the browser.
   VirtualClock clock;
   PlayState state;
-  Settings settings;
   ReferenceImages references([](int) { return Bitmap{}; });
-  GameScreen screen(*desktop_, clock, state, settings, references, {});
+  GameScreen screen(*desktop_, clock, state, references, {});
   EXPECT_TRUE(screen.FindGameWindow());
   EXPECT_EQ(screen.GameWindow(), browser);
 }
