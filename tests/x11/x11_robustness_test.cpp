@@ -286,6 +286,13 @@ TEST(X11Connection, AChangedKeyMapIsReadAgainWithinTheBound) {
                                         .eventMask = XCB_EVENT_MASK_KEY_PRESS});
   ASSERT_NE(w, 0u);
   ASSERT_TRUE(desktop->BringToFront(w));
+  // The keycode the window receives when Kestrel types 0; 0 when none came.
+  const auto zeroArrivesAs = [&]() -> xcb_keycode_t {
+    client.DropEvents();
+    if (!desktop->SendKey(Key::kDigit0, true) || !desktop->SendKey(Key::kDigit0, false)) return 0;
+    const Event press = client.WaitEvent(w, XCB_KEY_PRESS);
+    return press ? reinterpret_cast<const xcb_key_press_event_t*>(press.get())->detail : 0;
+  };
 
   // The digit 0 moves to a key that had no symbol: Kestrel must press that
   // key now, not the one it learnt when it connected.
@@ -308,12 +315,7 @@ TEST(X11Connection, AChangedKeyMapIsReadAgainWithinTheBound) {
     if (k == kZero) k = 0;
   }
   WriteKeyMap(client, moved);
-  client.DropEvents();
-  ASSERT_TRUE(desktop->SendKey(Key::kDigit0, true));
-  ASSERT_TRUE(desktop->SendKey(Key::kDigit0, false));
-  const Event press = client.WaitEvent(w, XCB_KEY_PRESS);
-  ASSERT_TRUE(press);
-  EXPECT_EQ(reinterpret_cast<const xcb_key_press_event_t*>(press.get())->detail, spare);
+  EXPECT_EQ(zeroArrivesAs(), spare);
 
   // Changed again, and the server freezes before Kestrel reads the new map:
   // the key press gives up within the bound and says why.
@@ -329,12 +331,7 @@ TEST(X11Connection, AChangedKeyMapIsReadAgainWithinTheBound) {
   EXPECT_EQ(reports, (std::vector<std::string>{"the X server did not answer within 3 seconds"}));
 
   // Thawed, the keys are where they were at first.
-  client.DropEvents();
-  ASSERT_TRUE(desktop->SendKey(Key::kDigit0, true));
-  ASSERT_TRUE(desktop->SendKey(Key::kDigit0, false));
-  const Event again = client.WaitEvent(w, XCB_KEY_PRESS);
-  ASSERT_TRUE(again);
-  EXPECT_EQ(reinterpret_cast<const xcb_key_press_event_t*>(again.get())->detail, before);
+  EXPECT_EQ(zeroArrivesAs(), before);
 }
 
 TEST(X11Connection, WithoutXTestReadingWorksAndInputFailsClearly) {
