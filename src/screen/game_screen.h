@@ -158,7 +158,8 @@ class GameScreen {
 // cursor there, waits `pauseBeforeMs`, presses and releases `button` (0 acts
 // as the user's primary button), twice with `doubleClick`, and with `restore`
 // waits `pauseAfterMs` and puts the cursor back. False, with no input sent,
-// when the window has gone or another window covers the target.
+// when the window has gone, the target lies off the screen, or another
+// window covers the target.
 bool ClickInRect(Desktop& desktop, Clock& clock, WindowId window, const Rect& rect,
                  std::int32_t button, bool restore, bool doubleClick, std::uint32_t pauseAfterMs,
                  std::uint32_t pauseBeforeMs);

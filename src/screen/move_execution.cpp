@@ -40,6 +40,10 @@ bool ClickInRect(Desktop& desktop, Clock& clock, WindowId window, const Rect& re
   if (!info) return false;
   const std::optional<Point> home = desktop.CursorPosition();
   const Point target{info->outer.left + x, info->outer.top + y};
+  // A spot off the screen cannot be clicked: the cursor would stop at the
+  // screen's edge and the click land on whatever shows there.
+  const ScreenSize screen = desktop.Screen();
+  if (!WindowRect{0, 0, screen.width, screen.height}.Contains(target)) return false;
   // Never click into another window lying over the game at that spot.
   if (desktop.WindowAt(target) != window) return false;
 

@@ -77,6 +77,7 @@ std::string_view VerdictText(CandidateVerdict verdict) {
     case CandidateVerdict::kExcludedClass: return "shell or tool window class";
     case CandidateVerdict::kExcludedTitle: return "excluded title";
     case CandidateVerdict::kExcludedType: return "dock, desktop, menu, tooltip or similar";
+    case CandidateVerdict::kDialog: return "dialog box";
     case CandidateVerdict::kTooSmall: return "not larger than 450 x 400";
   }
   return "?";
@@ -91,6 +92,12 @@ CandidateVerdict JudgeCandidate(const WindowInfo& window) {
   }
   if (Contains(window.title, kExcludedTitleText)) return CandidateVerdict::kExcludedTitle;
   if (IsExcludedType(window.type)) return CandidateVerdict::kExcludedType;
+  // What the class "#32770" says of a dialog box elsewhere, the window type
+  // and WM_TRANSIENT_FOR say under X11: a file chooser or a confirmation in
+  // front of the browser is never the game.
+  if (window.type == WindowType::kDialog || window.transientFor != kNoWindow) {
+    return CandidateVerdict::kDialog;
+  }
   if (window.outer.Width() <= kMinCandidateWidthExclusive ||
       window.outer.Height() <= kMinCandidateHeightExclusive) {
     return CandidateVerdict::kTooSmall;

@@ -156,6 +156,36 @@ TEST(ClickInRect, GoneWindowSendsNothing) {
   EXPECT_TRUE(desktop.Events().empty());
 }
 
+TEST(ClickInRect, NeverATargetOffTheScreen) {
+  // A window reaching over the right and bottom edges of a 400 x 300 screen.
+  SimDesktop desktop({400, 300});
+  VirtualClock clock;
+  WindowInfo info;
+  info.outer = {250, 150, 650, 450};
+  info.visible = true;
+  const WindowId w = desktop.AddWindow(info);
+  desktop.SetCursor({3, 4});
+  struct Case {
+    const char* name;
+    Rect rect;  // window-relative; a one-pixel rectangle is hit exactly
+    bool clicked;
+  };
+  const Case cases[] = {
+      {"on the screen", {10, 10, 10, 10}, true},
+      {"the last column on the screen", {149, 10, 149, 10}, true},
+      {"the first column off the screen", {150, 10, 150, 10}, false},
+      {"below the screen", {10, 150, 10, 150}, false},
+      {"off both edges", {300, 200, 300, 200}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    desktop.ClearEvents();
+    EXPECT_EQ(ClickInRect(desktop, clock, w, c.rect, 0, true, false, 0, 0), c.clicked);
+    EXPECT_EQ(desktop.Events().empty(), !c.clicked) << "no input at all for a refused target";
+    EXPECT_EQ(desktop.CursorPosition(), (Point{3, 4}));
+  }
+}
+
 TEST(ClickInRect, DoubleClickAndMiddleButton) {
   SimDesktop desktop;
   VirtualClock clock;

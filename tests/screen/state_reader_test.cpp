@@ -105,6 +105,45 @@ TEST_F(ReaderTest, PlayScreenOffersBucketThenSpin) {
   EXPECT_TRUE(state_.displayImage.Empty());
 }
 
+TEST_F(ReaderTest, AButtonMovedOffTheScreenIsNeitherSeenNorClicked) {
+  DrawPlay({});
+  ASSERT_EQ(ReadUntil(8), "..X.........X.........");
+  ASSERT_FALSE(Screen().Pixels().Snapshot().Empty());
+
+  // The browser moves right until the screen's edge runs through the game,
+  // at 800 pixels into the window: the bucket (from 510) still shows, the
+  // spin button (from 830) is off the screen.
+  constexpr std::int32_t kVisibleWidth = 800;
+  desktop_.SetRect(browser_, {1920 - kVisibleWidth, kBrowserRect.top,
+                              1920 - kVisibleWidth + kBrowserRect.Width(), kBrowserRect.bottom});
+  const StateString s = Reader().ReadState();
+  EXPECT_EQ(state_.screenMode, 8);
+  EXPECT_EQ(s, "..X...................") << "no spin button seen where nothing shows";
+  const Bitmap& shot = Screen().Pixels().Snapshot();
+  ASSERT_EQ(shot.width, kBrowserRect.Width()) << "the same buffer, captured again";
+  const Point spin = At(310 + 16, 410 + 3);
+  EXPECT_EQ(shot.Colour(spin.x, spin.y), 0u) << "off the screen reads black";
+  EXPECT_EQ(shot.Colour(kVisibleWidth, 0), 0u);
+  EXPECT_EQ(shot.Colour(shot.width - 1, shot.height - 1), 0u);
+  EXPECT_NE(shot.Colour(kVisibleWidth - 1, 0), 0u) << "on the screen the page shows";
+
+  // Even asked to, Kestrel clicks nothing off the screen; on it, it does.
+  state_.autoPlay = true;
+  desktop_.ClearEvents();
+  Screen().PlayMoves({12});
+  EXPECT_TRUE(desktop_.Events().empty()) << "no move, no press at the screen's edge";
+  Screen().PlayMoves({2});
+  int presses = 0;
+  for (const SimDesktop::Event& e : desktop_.Events()) {
+    if (e.kind == SimDesktop::Event::Kind::kButton && e.down) {
+      ++presses;
+      EXPECT_LT(e.at.x, 1920);
+      EXPECT_EQ(e.window, browser_);
+    }
+  }
+  EXPECT_EQ(presses, 1) << "the bucket, still on the screen, is pressed";
+}
+
 TEST_F(ReaderTest, StakeRule) {
   struct Case {
     const char* name;

@@ -7,6 +7,11 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/play_state.h"
+#include "platform/clock.h"
+#include "screen/game_screen.h"
+#include "screen/pixel_tests.h"
+#include "screen/reference_images.h"
 #include "screen/window_discovery.h"
 #include "tests/x11/support/x11_fixture.h"
 
@@ -173,6 +178,110 @@ TEST_P(X11DesktopTest, WindowTypesAreReadAndShellTypesAreNoCandidates) {
   }
 }
 
+TEST_P(X11DesktopTest, DialogsAndTransientWindowsAreNeverTheGameWindow) {
+  const xcb_window_t browser = Make(Plan("Plumkin Slots - Chromium", {40, 40, 1240, 940}));
+  struct Case {
+    const char* name;
+    std::string type;
+    std::optional<xcb_window_t> transientFor;
+    WindowType expectType;
+    WindowId expectOwner;
+  };
+  const Case cases[] = {
+      {"transient for the browser, typed normal", "_NET_WM_WINDOW_TYPE_NORMAL", browser, WindowType::kNormal,
+       browser},
+      {"of type dialog", "_NET_WM_WINDOW_TYPE_DIALOG", std::nullopt, WindowType::kDialog, kNoWindow},
+      {"transient for its group, untyped", "", XCB_WINDOW_NONE, WindowType::kDialog, client_->Root()},
+  };
+  std::int32_t offset = 0;
+  std::vector<xcb_window_t> dialogs;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Large enough for a game window, in front of the browser.
+    WindowPlan plan = Plan(std::string("Dialog ") + c.name, {300 + offset, 200 + offset, 1100 + offset, 800 + offset});
+    plan.type = c.type;
+    plan.transientFor = c.transientFor;
+    offset += 40;
+    const xcb_window_t w = Make(plan);
+    dialogs.push_back(w);
+    const std::vector<WindowInfo> all = desktop_->TopLevelWindows();
+    const auto it = std::find_if(all.begin(), all.end(), [&](const WindowInfo& i) { return i.id == w; });
+    ASSERT_NE(it, all.end());
+    EXPECT_EQ(it->type, c.expectType);
+    EXPECT_EQ(it->transientFor, c.expectOwner);
+    EXPECT_EQ(JudgeCandidate(*it), CandidateVerdict::kDialog);
+  }
+  const std::optional<WindowInfo> info = desktop_->Describe(browser);
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->transientFor, kNoWindow);
+  EXPECT_EQ(JudgeCandidate(*info), CandidateVerdict::kCandidate);
+  ASSERT_EQ(OwnOrder().back(), browser) << "the dialogs lie in front of it";
+
+  // Kestrel's discovery passes over them to the browser.
+  VirtualClock clock;
+  PlayState state;
+  ReferenceImages references([](int) { return Bitmap{}; });
+  GameScreen screen(*desktop_, clock, state, references, {});
+  EXPECT_TRUE(screen.FindGameWindow());
+  EXPECT_EQ(screen.GameWindow(), browser);
+}
+
+TEST_P(X11DesktopTest, AWindowMovedPartlyOffTheScreenIsBlackThereAndNotClickedThere) {
+  const Bitmap picture = Pattern(600, 400, 61);
+  WindowPlan s = Plan("Moving", {300, 300, 900, 700});
+  s.picture = &picture;
+  s.eventMask = XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE;
+  const xcb_window_t w = Make(s);
+  ReferenceImages references([](int) { return Bitmap{}; });
+  PixelTests pixels(*desktop_, references);
+  ASSERT_TRUE(pixels.TakeWindowSnapshot(w)) << "a first look, all of it on the screen";
+  const WindowRect before = desktop_->Describe(w)->outer;
+
+  // Two thirds of the picture go over the right edge of the screen.
+  constexpr std::int32_t kScreenWidth = 1920;
+  ASSERT_TRUE(client_->Move(w, {kScreenWidth - 200, 300}));
+  const std::optional<WindowInfo> moved = desktop_->Describe(w);
+  ASSERT_TRUE(moved);
+  const WindowRect outer = moved->outer;
+  const WindowRect inside = client_->ClientRect(w);
+  ASSERT_EQ(outer.Width(), before.Width());
+  ASSERT_LT(inside.left, kScreenWidth);
+  ASSERT_GT(inside.right, kScreenWidth);
+
+  ASSERT_TRUE(pixels.TakeWindowSnapshot(w));
+  const Bitmap& shot = pixels.Snapshot();
+  ASSERT_EQ(shot.width, outer.Width());
+  int offScreen = 0;
+  EXPECT_EQ(CountWrongPixels(shot, {outer.left, outer.top},
+                             [&](std::int32_t x, std::int32_t y) -> std::optional<std::uint32_t> {
+                               if (x >= kScreenWidth) {
+                                 ++offScreen;
+                                 return 0;
+                               }
+                               if (!inside.Contains({x, y})) return std::nullopt;  // the frame
+                               return picture.Colour(x - inside.left, y - inside.top);
+                             }),
+            0);
+  EXPECT_GT(offScreen, 10000);
+
+  // A click asked for off the screen is refused without input; the next
+  // one, on the screen, is the first press the window sees.
+  VirtualClock clock;
+  client_->DropEvents();
+  const std::optional<Point> cursor = desktop_->CursorPosition();
+  const Point off{kScreenWidth - outer.left + 100, inside.top - outer.top + 50};  // window-relative
+  EXPECT_FALSE(ClickInRect(*desktop_, clock, w, {off.x, off.y, off.x, off.y}, 0, false, false, 0, 0));
+  EXPECT_EQ(desktop_->CursorPosition(), cursor) << "the cursor did not move";
+  const Point on{inside.left - outer.left + 20, inside.top - outer.top + 30};
+  ASSERT_TRUE(ClickInRect(*desktop_, clock, w, {on.x, on.y, on.x, on.y}, 0, false, false, 0, 0));
+  const Event press = client_->WaitEvent(w, XCB_BUTTON_PRESS);
+  ASSERT_TRUE(press);
+  const auto* p = reinterpret_cast<const xcb_button_press_event_t*>(press.get());
+  EXPECT_EQ(p->event_x, 20) << "not a press at the screen's edge";
+  EXPECT_EQ(p->event_y, 30);
+  EXPECT_TRUE(EventuallyReleased(MouseButton::kLeft));
+}
+
 TEST_P(X11DesktopTest, OuterRectangleIsTheFrameTheUserSees) {
   const xcb_window_t w = Make(Plan("Framed", {300, 200, 1100, 800}));
   const std::optional<WindowInfo> info = desktop_->Describe(w);
@@ -331,7 +440,7 @@ TEST_P(X11DesktopTest, CaptureShowsTheWindowOnTopWhereItCovers) {
   EXPECT_GT(covered, 10000);
 }
 
-TEST_P(X11DesktopTest, CaptureKeepsTheCallersPixelsOffTheScreen) {
+TEST_P(X11DesktopTest, CaptureIsBlackOffTheScreenWhateverTheBufferHeld) {
   const Bitmap picture = Pattern(1920, 1080, 5);
   WindowPlan s = Plan("Everything", {0, 0, 1920, 1080});
   s.picture = &picture;
@@ -364,7 +473,7 @@ TEST_P(X11DesktopTest, CaptureKeepsTheCallersPixelsOffTheScreen) {
         if (screen.Contains(p)) {
           wrong += shot.Colour(x, y) != picture.Colour(p.x, p.y);
         } else {
-          wrong += px[0] != kMark || px[1] != kMark || px[2] != kMark || px[3] != kMark;
+          wrong += px[0] != 0 || px[1] != 0 || px[2] != 0 || px[3] != 0;
         }
       }
     EXPECT_EQ(wrong, 0);

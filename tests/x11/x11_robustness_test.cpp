@@ -3,11 +3,14 @@
 #include <stdlib.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <thread>
 
 #include "tests/x11/support/x11_fixture.h"
+#include "tests/x11/support/x_proxy.h"
 
 namespace kestrel::xtest {
 namespace {
@@ -207,6 +210,128 @@ TEST(X11Connection, AFrozenServerCostsACallABoundedTimeAndIsSaidOnce) {
   EXPECT_TRUE(desktop->IsButtonHeld(MouseButton::kLeft));
   desktop.reset();
   EXPECT_FALSE(ConnectTo(server)->IsButtonHeld(MouseButton::kLeft));
+}
+
+TEST(X11Connection, AServerThatFreezesWhileKestrelConnectsIsAClearFailure) {
+  // The server lets Kestrel in and freezes at once, before it answers the
+  // questions Kestrel asks while connecting (extensions, atoms, key map).
+  XServer server({});
+  ASSERT_TRUE(server.Ok()) << server.Problem();
+  XProxy proxy(server.Display(), [&] { server.FreezeServer(true); });
+  ASSERT_TRUE(proxy.Ok()) << proxy.Problem();
+
+  std::string error;
+  X11Options options;
+  options.display = proxy.Display();
+  std::future<std::unique_ptr<X11Desktop>> connecting =
+      std::async(std::launch::async, [&] { return X11Desktop::Connect(options, &error); });
+  // Not a measure of the bound, only a guard far beyond it, so that a
+  // connect that waits for ever fails here rather than hangs the suite.
+  constexpr auto kHangGuard = std::chrono::seconds(60);
+  const bool returned = connecting.wait_for(kHangGuard) == std::future_status::ready;
+  server.FreezeServer(false);
+  ASSERT_TRUE(returned) << "connecting waited on the frozen server without a bound";
+  EXPECT_FALSE(connecting.get());
+  EXPECT_TRUE(proxy.SetupPassed()) << "frozen after letting Kestrel in, not before";
+  EXPECT_EQ(error, "X display \"" + proxy.Display() + "\" did not answer within 3 seconds while Kestrel connected");
+
+  // Thawed, the server is as good as before.
+  const std::unique_ptr<X11Desktop> desktop = ConnectTo(server, &error);
+  ASSERT_TRUE(desktop) << error;
+  EXPECT_EQ(desktop->Screen(), (ScreenSize{1920, 1080}));
+}
+
+// The server's keyboard map: keycodes from the setup's minimum on, each with
+// `per` keysyms.
+struct KeyMap {
+  xcb_keycode_t first = 0;
+  std::uint8_t per = 0;
+  std::vector<xcb_keysym_t> keysyms;
+};
+
+KeyMap ReadKeyMap(TestClient& client) {
+  const xcb_setup_t* setup = xcb_get_setup(client.Conn());
+  xcb_get_keyboard_mapping_reply_t* r = xcb_get_keyboard_mapping_reply(
+      client.Conn(),
+      xcb_get_keyboard_mapping(client.Conn(), setup->min_keycode,
+                               static_cast<std::uint8_t>(setup->max_keycode - setup->min_keycode + 1)),
+      nullptr);
+  KeyMap map;
+  if (!r) return map;
+  map.first = setup->min_keycode;
+  map.per = r->keysyms_per_keycode;
+  const xcb_keysym_t* k = xcb_get_keyboard_mapping_keysyms(r);
+  map.keysyms.assign(k, k + xcb_get_keyboard_mapping_keysyms_length(r));
+  std::free(r);
+  return map;
+}
+
+// Replaces the whole map; every client then receives MappingNotify.
+void WriteKeyMap(TestClient& client, const KeyMap& map) {
+  xcb_change_keyboard_mapping(client.Conn(), static_cast<std::uint8_t>(map.keysyms.size() / map.per),
+                              map.first, map.per, map.keysyms.data());
+  client.Sync();
+}
+
+TEST(X11Connection, AChangedKeyMapIsReadAgainWithinTheBound) {
+  XServer server({});
+  ASSERT_TRUE(server.Ok()) << server.Problem();
+  TestClient client(server.Display());
+  std::string error;
+  const std::unique_ptr<X11Desktop> desktop = ConnectTo(server, &error);
+  ASSERT_TRUE(desktop) << error;
+  std::vector<std::string> reports;
+  desktop->SetErrorReporter([&](std::string_view m) { reports.emplace_back(m); });
+  const xcb_window_t w = client.Create({.title = "Keys", .rect = {100, 100, 600, 500},
+                                        .eventMask = XCB_EVENT_MASK_KEY_PRESS});
+  ASSERT_NE(w, 0u);
+  ASSERT_TRUE(desktop->BringToFront(w));
+  // The keycode the window receives when Kestrel types 0; 0 when none came.
+  const auto zeroArrivesAs = [&]() -> xcb_keycode_t {
+    client.DropEvents();
+    if (!desktop->SendKey(Key::kDigit0, true) || !desktop->SendKey(Key::kDigit0, false)) return 0;
+    const Event press = client.WaitEvent(w, XCB_KEY_PRESS);
+    return press ? reinterpret_cast<const xcb_key_press_event_t*>(press.get())->detail : 0;
+  };
+
+  // The digit 0 moves to a key that had no symbol: Kestrel must press that
+  // key now, not the one it learnt when it connected.
+  constexpr xcb_keysym_t kZero = 0x30;
+  const KeyMap original = ReadKeyMap(client);
+  ASSERT_GT(original.per, 0);
+  const xcb_keycode_t before = client.Keycode(kZero);
+  KeyMap moved = original;
+  xcb_keycode_t spare = 0;
+  for (std::size_t key = moved.keysyms.size() / moved.per; key-- > 0 && spare == 0;) {
+    const auto begin = moved.keysyms.begin() + static_cast<std::ptrdiff_t>(key * moved.per);
+    if (std::all_of(begin, begin + moved.per, [](xcb_keysym_t k) { return k == 0; })) {
+      spare = static_cast<xcb_keycode_t>(moved.first + key);
+      *begin = kZero;
+    }
+  }
+  ASSERT_NE(spare, 0) << "no key without symbols on this server";
+  for (std::uint8_t column = 0; column < moved.per; ++column) {
+    xcb_keysym_t& k = moved.keysyms[static_cast<std::size_t>(before - moved.first) * moved.per + column];
+    if (k == kZero) k = 0;
+  }
+  WriteKeyMap(client, moved);
+  EXPECT_EQ(zeroArrivesAs(), spare);
+
+  // Changed again, and the server freezes before Kestrel reads the new map:
+  // the key press gives up within the bound and says why.
+  WriteKeyMap(client, original);
+  server.FreezeServer(true);
+  std::future<bool> pressing =
+      std::async(std::launch::async, [&] { return desktop->SendKey(Key::kDigit0, true); });
+  constexpr auto kHangGuard = std::chrono::seconds(60);  // a guard far beyond the bound
+  const bool returned = pressing.wait_for(kHangGuard) == std::future_status::ready;
+  server.FreezeServer(false);
+  ASSERT_TRUE(returned) << "the key map was waited for without a bound";
+  EXPECT_FALSE(pressing.get());
+  EXPECT_EQ(reports, (std::vector<std::string>{"the X server did not answer within 3 seconds"}));
+
+  // Thawed, the keys are where they were at first.
+  EXPECT_EQ(zeroArrivesAs(), before);
 }
 
 TEST(X11Connection, WithoutXTestReadingWorksAndInputFailsClearly) {

@@ -2,6 +2,7 @@
 // and pixel layouts. No X server needed.
 #include <gtest/gtest.h>
 
+#include "platform/x11/keyboard_map.h"
 #include "platform/x11/pixel_layout.h"
 #include "platform/x11/pointer_mapping.h"
 #include "platform/x11/text_properties.h"
@@ -13,9 +14,9 @@ namespace {
 TEST(WindowGeometry, OuterRectangleTakesTheFrameIntoAccount) {
   struct Case {
     const char* name;
-    BorderBox client;
+    ClientBox client;
     std::optional<FrameExtents> extents;
-    std::optional<BorderBox> frame;
+    std::optional<FrameGeometry> frame;
     WindowRect expect;
   };
   const Case cases[] = {
@@ -23,8 +24,8 @@ TEST(WindowGeometry, OuterRectangleTakesTheFrameIntoAccount) {
       {"own X border", {102, 52, 800, 600, 2}, {}, {}, {100, 50, 904, 654}},
       {"frame extents", {105, 80, 800, 600, 0}, FrameExtents{5, 5, 30, 5}, {}, {100, 50, 910, 685}},
       {"extents win over the frame", {105, 80, 800, 600, 0}, FrameExtents{5, 5, 30, 5},
-       BorderBox{0, 0, 10, 10, 0}, {100, 50, 910, 685}},
-      {"frame window without extents", {105, 80, 800, 600, 0}, {}, BorderBox{100, 50, 808, 632, 1},
+       FrameGeometry{0, 0, 10, 10, 0}, {100, 50, 910, 685}},
+      {"frame window without extents", {105, 80, 800, 600, 0}, {}, FrameGeometry{100, 50, 808, 632, 1},
        {100, 50, 910, 684}},
       {"partly off the screen", {-20, -40, 300, 200, 0}, FrameExtents{1, 1, 20, 1}, {},
        {-21, -60, 281, 161}},
@@ -32,6 +33,25 @@ TEST(WindowGeometry, OuterRectangleTakesTheFrameIntoAccount) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(OuterRect(c.client, c.extents, c.frame), c.expect);
+  }
+}
+
+TEST(WindowGeometry, AFrameIsItsGeometryWithItsBorder) {
+  struct Case {
+    const char* name;
+    FrameGeometry frame;
+    WindowRect expect;
+  };
+  const Case cases[] = {
+      {"no border", {100, 50, 800, 600, 0}, {100, 50, 900, 650}},
+      // The position is the border's outer corner: the border widens the
+      // window to the right and below only.
+      {"a border", {100, 50, 800, 600, 3}, {100, 50, 906, 656}},
+      {"partly off the screen", {-30, -10, 200, 100, 1}, {-30, -10, 172, 92}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(FrameRect(c.frame), c.expect);
   }
 }
 
@@ -58,6 +78,31 @@ TEST(WindowGeometry, ClipToScreenKeepsThePartOnTheScreen) {
     EXPECT_EQ(ClipToScreen(c.area, screen), c.expect);
   }
   EXPECT_EQ(ClipToScreen({0, 0, 10, 10}, {0, 0}), std::nullopt) << "no screen";
+}
+
+TEST(KeyboardMap, AKeyIsFoundColumnByColumn) {
+  constexpr std::uint32_t kZero = 0x30, kParenRight = 0x29, kControlL = 0xFFE3, kKp0 = 0xFFB0;
+  // Keycodes 8.., two columns (unshifted, shifted).
+  const KeyboardMap usual{8, 2, {0, 0, kControlL, 0, kParenRight, kZero, kZero, kParenRight, kKp0, 0}};
+  struct Case {
+    const char* name;
+    KeyboardMap map;
+    std::uint32_t keysym;
+    std::uint8_t expect;
+  };
+  const Case cases[] = {
+      {"unshifted", usual, kControlL, 9},
+      {"unshifted wins over a lower key that needs Shift", usual, kZero, 11},
+      {"only shifted", KeyboardMap{8, 2, {0, 0, kParenRight, kZero}}, kZero, 9},
+      {"no key for it", usual, 0xFFE4, 0},
+      {"NoSymbol is no key", usual, 0, 0},
+      {"an empty map", KeyboardMap{}, kZero, 0},
+      {"a map cut short", KeyboardMap{8, 3, {0, 0, 0, kZero}}, kZero, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(KeycodeFor(c.map, c.keysym), c.expect);
+  }
 }
 
 TEST(TextProperties, ClassAndInstanceParts) {

@@ -95,6 +95,9 @@ void SimDesktop::SetMinimised(WindowId window, bool minimised) {
 void SimDesktop::SetChildTitles(WindowId window, std::vector<std::string> titles) {
   if (SimWindow* w = Find(window)) w->childTitles = std::move(titles);
 }
+void SimDesktop::SetTransientFor(WindowId window, WindowId owner) {
+  if (SimWindow* w = Find(window)) w->info.transientFor = owner;
+}
 void SimDesktop::MarkOwn(WindowId window) {
   if (SimWindow* w = Find(window)) w->own = true;
 }
@@ -164,6 +167,12 @@ bool SimDesktop::Capture(const WindowRect& area, Bitmap& into) {
     into = Bitmap::Make(area.Width(), area.Height(), 32);
   }
   const WindowRect screen{0, 0, screen_.width, screen_.height};
+  // Off the screen there is nothing to show: black, as on a real server.
+  const Rect onScreen{std::max(screen.left, area.left) - area.left,
+                      std::max(screen.top, area.top) - area.top,
+                      std::min(screen.right, area.right) - area.left - 1,
+                      std::min(screen.bottom, area.bottom) - area.top - 1};
+  into.ClearOutside(onScreen);
   Fill(into, area, screen, kDesktopBlue, kDesktopGreen, kDesktopRed);
   for (auto it = stacking_.rbegin(); it != stacking_.rend(); ++it) {
     const SimWindow& w = windows_.at(*it);

@@ -19,9 +19,15 @@ bool X11Desktop::Impl::CaptureArea(const WindowRect& area, Bitmap& into) {
     into = Bitmap::Make(area.Width(), area.Height(), 32);
   }
   const std::optional<WindowRect> part = x11::ClipToScreen(area, screen);
-  // Nothing of the area is on the screen: the buffer stays as it was.
-  if (!part) return true;
+  // What lies off the screen shows nothing: black, never what the buffer
+  // held from an earlier capture (a window moved partly off the screen
+  // would still show its old pixels there).
+  if (!part) {
+    into.ClearOutside(Rect{0, 0, -1, -1});
+    return true;
+  }
   const Point at{part->left - area.left, part->top - area.top};
+  into.ClearOutside(Rect{at.x, at.y, at.x + part->Width() - 1, at.y + part->Height() - 1});
   if (hasSharedMemory && useSharedMemory && CaptureShared(*part, into, at)) return true;
   return CaptureGetImage(*part, into, at);
 }

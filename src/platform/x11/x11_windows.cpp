@@ -215,9 +215,9 @@ WindowId X11Desktop::Impl::WindowAtPoint(Point p) {
         attributes->_class != XCB_WINDOW_CLASS_INPUT_OUTPUT) {
       continue;
     }
-    const x11::BorderBox box{geometry->x, geometry->y, geometry->width, geometry->height,
-                             geometry->border_width};
-    if (x11::OuterRect(box, std::nullopt, box).Contains(p)) hit = children[i];
+    const x11::FrameGeometry frame{geometry->x, geometry->y, geometry->width, geometry->height,
+                                   geometry->border_width};
+    if (x11::FrameRect(frame).Contains(p)) hit = children[i];
   }
   if (hit == x11::kNoXWindow) return kNoWindow;
   return FindClients(std::span(&hit, 1)).front().client;

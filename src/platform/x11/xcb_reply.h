@@ -49,6 +49,13 @@ auto Fetch(Link& link, Cookie cookie) {
   return Reply<T>(static_cast<T*>(reply));
 }
 
+// Waits until the server has answered every request sent so far on the
+// link: a round trip. The answers to those requests are then in, so library
+// calls that block until an answer arrives (xcb_get_extension_data, the
+// xcb-ewmh atom replies) return at once. False when the deadline passed or
+// the connection failed; those calls must then not be made.
+bool RoundTrip(Link& link);
+
 // Whether a _checked request without a reply succeeded, known within the
 // link's deadline; false when it failed or no answer came in time.
 bool Succeeded(Link& link, xcb_void_cookie_t cookie);

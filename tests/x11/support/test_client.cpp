@@ -167,6 +167,11 @@ xcb_window_t TestClient::Create(const WindowPlan& plan) {
     xcb_change_property(conn_, XCB_PROP_MODE_REPLACE, w, Atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM,
                         32, 1, &type);
   }
+  if (plan.transientFor) {
+    const xcb_window_t owner = *plan.transientFor;
+    xcb_change_property(conn_, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 32,
+                        1, &owner);
+  }
   // The position is the user's choice, so a window manager keeps it.
   xcb_size_hints_t hints{};
   xcb_icccm_size_hints_set_position(&hints, 1, plan.rect.left, plan.rect.top);
@@ -278,6 +283,19 @@ bool TestClient::Iconify(xcb_window_t window) {
       },
       kWindowBound) &&
          WaitViewable(window, false);
+}
+
+bool TestClient::Move(xcb_window_t window, Point to) {
+  const WindowRect before = ClientRect(window);
+  const std::uint32_t position[] = {static_cast<std::uint32_t>(to.x), static_cast<std::uint32_t>(to.y)};
+  xcb_configure_window(conn_, window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, position);
+  xcb_flush(conn_);
+  return WaitUntil(
+      [&] {
+        const WindowRect now = ClientRect(window);
+        return now.left != before.left || now.top != before.top;
+      },
+      kWindowBound);
 }
 
 bool TestClient::Raise(xcb_window_t window) {

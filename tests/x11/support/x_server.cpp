@@ -118,6 +118,15 @@ bool WindowManagerManages(const std::string& display, std::chrono::milliseconds 
   return managed;
 }
 
+// Whether the process is stopped by a signal: state T in /proc/PID/stat,
+// which follows the parenthesised command name.
+bool ProcessStopped(pid_t pid) {
+  if (pid <= 0) return false;
+  const std::string stat = Tail("/proc/" + std::to_string(pid) + "/stat", std::string::npos);
+  const std::size_t end = stat.rfind(')');
+  return end != std::string::npos && end + 2 < stat.size() && stat[end + 2] == 'T';
+}
+
 }  // namespace
 
 std::string FindProgram(const std::string& name) {
@@ -333,7 +342,15 @@ bool XServer::StartOpenbox() {
   return true;
 }
 
-void XServer::FreezeServer(bool frozen) { xvfb_.Signal(frozen ? SIGSTOP : SIGCONT); }
+void XServer::FreezeServer(bool frozen) {
+  xvfb_.Signal(frozen ? SIGSTOP : SIGCONT);
+  // The signal is only sent when kill returns; the process stops when it is
+  // next scheduled.
+  const auto deadline = std::chrono::steady_clock::now() + kProcessStopBound;
+  while (ProcessStopped(xvfb_.Pid()) != frozen && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
 
 void Process::Signal(int signal) {
   if (pid_ > 0) ::kill(pid_, signal);
