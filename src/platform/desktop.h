@@ -34,8 +34,18 @@ struct ScreenSize {
 
 // What kind of window the window system says it is. Docks, desktops, tool
 // bars, menus, splash screens, notifications and tooltips are never the game.
-enum class WindowType { kNormal, kDialog, kUtility, kDock, kDesktop, kToolbar, kMenu, kSplash,
-                        kNotification, kTooltip };
+enum class WindowType {
+  kNormal,
+  kDialog,
+  kUtility,
+  kDock,
+  kDesktop,
+  kToolbar,
+  kMenu,
+  kSplash,
+  kNotification,
+  kTooltip
+};
 
 struct WindowInfo {
   WindowId id = kNoWindow;

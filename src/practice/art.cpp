@@ -77,8 +77,11 @@ void Plum(Bitmap& b, Point c) {
 }
 
 void Pumpkin(Bitmap& b, Point c, std::int32_t r) {
-  FillPolygon(b, {{c.x - 4, c.y - r + 4}, {c.x - 2, c.y - r - 10}, {c.x + 6, c.y - r - 12},
-                  {c.x + 5, c.y - r + 4}},
+  FillPolygon(b,
+              {{c.x - 4, c.y - r + 4},
+               {c.x - 2, c.y - r - 10},
+               {c.x + 6, c.y - r - 12},
+               {c.x + 5, c.y - r + 4}},
               kLeafDeep);
   OutlinedEllipse(b, {c.x - r / 2, c.y}, r * 3 / 5, r * 4 / 5, kPumpkinDeep, kInk);
   OutlinedEllipse(b, {c.x + r / 2, c.y}, r * 3 / 5, r * 4 / 5, kPumpkinDeep, kInk);
@@ -86,8 +89,11 @@ void Pumpkin(Bitmap& b, Point c, std::int32_t r) {
   FillEllipse(b, Around({c.x + r / 2, c.y}, r * 3 / 5 - 3, r * 4 / 5 - 2), Rgb(226, 110, 22));
   OutlinedEllipse(b, c, r / 2 + 2, r * 4 / 5 + 1, kPumpkin, kPumpkinDeep, 1);
   FillEllipse(b, Around({c.x - r / 5, c.y - r / 3}, 3, r / 4), Rgb(255, 186, 96));
-  FillPolygon(b, {{c.x - 3, c.y - r + 2}, {c.x - 1, c.y - r - 9}, {c.x + 4, c.y - r - 10},
-                  {c.x + 3, c.y - r + 2}},
+  FillPolygon(b,
+              {{c.x - 3, c.y - r + 2},
+               {c.x - 1, c.y - r - 9},
+               {c.x + 4, c.y - r - 10},
+               {c.x + 3, c.y - r + 2}},
               Rgb(96, 140, 40));
 }
 
@@ -103,10 +109,9 @@ void Cherries(Bitmap& b, Point c) {
 }
 
 void Bell(Bitmap& b, Point c) {
-  const std::vector<Point> dome = {{c.x - 6, c.y - 30}, {c.x + 6, c.y - 30}, {c.x + 20, c.y - 14},
-                                   {c.x + 24, c.y + 16}, {c.x + 32, c.y + 24},
-                                   {c.x - 32, c.y + 24}, {c.x - 24, c.y + 16},
-                                   {c.x - 20, c.y - 14}};
+  const std::vector<Point> dome = {{c.x - 6, c.y - 30},  {c.x + 6, c.y - 30},  {c.x + 20, c.y - 14},
+                                   {c.x + 24, c.y + 16}, {c.x + 32, c.y + 24}, {c.x - 32, c.y + 24},
+                                   {c.x - 24, c.y + 16}, {c.x - 20, c.y - 14}};
   FillEllipse(b, Around({c.x, c.y - 34}, 6, 6), kInk);
   FillEllipse(b, Around({c.x, c.y - 34}, 4, 4), kGold);
   FillPolygon(b, Offset(dome, {0, -2}), kInk);
@@ -114,8 +119,12 @@ void Bell(Bitmap& b, Point c) {
   FillPolygon(b, Offset(dome, {-2, 0}), kInk);
   FillPolygon(b, Offset(dome, {2, 0}), kInk);
   FillPolygon(b, dome, kGold);
-  FillPolygon(b, {{c.x + 4, c.y - 26}, {c.x + 14, c.y - 12}, {c.x + 18, c.y + 16},
-                  {c.x + 26, c.y + 22}, {c.x + 8, c.y + 22}},
+  FillPolygon(b,
+              {{c.x + 4, c.y - 26},
+               {c.x + 14, c.y - 12},
+               {c.x + 18, c.y + 16},
+               {c.x + 26, c.y + 22},
+               {c.x + 8, c.y + 22}},
               Rgb(222, 156, 30));
   FillEllipse(b, Around({c.x - 10, c.y - 12}, 3, 10), kGoldPale);
   canvas::Fill(b, {c.x - 30, c.y + 22, c.x + 30, c.y + 25}, kGoldDeep);
@@ -123,18 +132,17 @@ void Bell(Bitmap& b, Point c) {
 }
 
 void Seven(Bitmap& b, Point c) {
-  const std::vector<Point> seven = {{c.x - 26, c.y - 32}, {c.x + 26, c.y - 32},
-                                    {c.x + 26, c.y - 20}, {c.x - 2, c.y + 34},
-                                    {c.x - 18, c.y + 34}, {c.x + 8, c.y - 18},
-                                    {c.x - 26, c.y - 18}};
+  const std::vector<Point> seven = {
+      {c.x - 26, c.y - 32}, {c.x + 26, c.y - 32}, {c.x + 26, c.y - 20}, {c.x - 2, c.y + 34},
+      {c.x - 18, c.y + 34}, {c.x + 8, c.y - 18},  {c.x - 26, c.y - 18}};
   for (Point d : {Point{-3, 0}, Point{3, 0}, Point{0, -3}, Point{0, 3}, Point{2, 2}, Point{-2, 2},
                   Point{2, -2}, Point{-2, -2}}) {
     FillPolygon(b, Offset(seven, d), kInk);
   }
   FillPolygon(b, seven, Rgb(226, 30, 52));
-  FillPolygon(b, {{c.x - 22, c.y - 29}, {c.x + 22, c.y - 29}, {c.x + 22, c.y - 25},
-                  {c.x - 22, c.y - 25}},
-              Rgb(255, 120, 130));
+  FillPolygon(
+      b, {{c.x - 22, c.y - 29}, {c.x + 22, c.y - 29}, {c.x + 22, c.y - 25}, {c.x - 22, c.y - 25}},
+      Rgb(255, 120, 130));
 }
 
 void Clover(Bitmap& b, Point c) {
@@ -153,8 +161,11 @@ void Clover(Bitmap& b, Point c) {
 void Plumkin(Bitmap& b, Point c, std::int32_t size, std::uint32_t body, std::uint32_t deep) {
   const std::int32_t s = size;
   // Stem and leaf.
-  FillPolygon(b, {{c.x - s / 20, c.y - s * 3 / 10}, {c.x - s / 24, c.y - s / 2},
-                  {c.x + s / 10, c.y - s / 2 - s / 20}, {c.x + s / 14, c.y - s * 3 / 10}},
+  FillPolygon(b,
+              {{c.x - s / 20, c.y - s * 3 / 10},
+               {c.x - s / 24, c.y - s / 2},
+               {c.x + s / 10, c.y - s / 2 - s / 20},
+               {c.x + s / 14, c.y - s * 3 / 10}},
               kLeafDeep);
   Leaf(b, {c.x + s / 20, c.y - s * 2 / 5}, s / 3, true, kLeaf);
   // Lobes: the sides in the deep shade, the middle in the body colour.
@@ -162,8 +173,10 @@ void Plumkin(Bitmap& b, Point c, std::int32_t size, std::uint32_t body, std::uin
   OutlinedEllipse(b, {c.x - s * 7 / 25, c.y}, s / 4, s * 9 / 25, deep, kInk, o);
   OutlinedEllipse(b, {c.x + s * 7 / 25, c.y}, s / 4, s * 9 / 25, deep, kInk, o);
   OutlinedEllipse(b, c, s * 3 / 10, s * 2 / 5, body, kInk, o);
-  FillEllipse(b, Around({c.x - s * 7 / 25, c.y - s / 12}, s / 6, s / 4), canvas::Mix(deep, body, 140));
-  FillEllipse(b, Around({c.x + s * 7 / 25, c.y - s / 12}, s / 6, s / 4), canvas::Mix(deep, body, 140));
+  FillEllipse(b, Around({c.x - s * 7 / 25, c.y - s / 12}, s / 6, s / 4),
+              canvas::Mix(deep, body, 140));
+  FillEllipse(b, Around({c.x + s * 7 / 25, c.y - s / 12}, s / 6, s / 4),
+              canvas::Mix(deep, body, 140));
   FillEllipse(b, Around({c.x - s / 6, c.y - s / 4}, std::max(1, s / 28), std::max(2, s / 14)),
               canvas::Mix(body, kWhite, 150));
   // Face: eyes with a shine, rosy cheeks and a smile.
@@ -174,18 +187,21 @@ void Plumkin(Bitmap& b, Point c, std::int32_t size, std::uint32_t body, std::uin
     FillEllipse(b, Around(eye, eyeR, eyeR + 1), kWhite);
     const std::int32_t pupil = std::max(1, eyeR * 3 / 5);
     FillEllipse(b, Around({eye.x + side * eyeR / 4, eye.y + eyeR / 4}, pupil, pupil + 1), kInk);
-    FillEllipse(b, Around({eye.x - eyeR / 4, eye.y - eyeR / 3}, std::max(1, eyeR / 4),
-                          std::max(1, eyeR / 4)),
-                kWhite);
-    FillEllipse(b, Around({c.x + side * s * 11 / 50, c.y + s / 9}, std::max(2, s / 16),
-                          std::max(1, s / 30)),
-                canvas::Mix(body, Rgb(255, 110, 150), 150));
+    FillEllipse(
+        b,
+        Around({eye.x - eyeR / 4, eye.y - eyeR / 3}, std::max(1, eyeR / 4), std::max(1, eyeR / 4)),
+        kWhite);
+    FillEllipse(
+        b,
+        Around({c.x + side * s * 11 / 50, c.y + s / 9}, std::max(2, s / 16), std::max(1, s / 30)),
+        canvas::Mix(body, Rgb(255, 110, 150), 150));
   }
   const Point mouth{c.x, c.y + s / 8};
   const std::int32_t mw = std::max(3, s / 9), mh = std::max(2, s / 16);
   FillEllipse(b, Around(mouth, mw, mh), kInk);
   FillEllipse(b, Around({mouth.x, mouth.y - mh / 2 - 1}, mw + 1, mh / 2 + 1), body);
-  if (s >= 60) FillEllipse(b, Around({mouth.x, mouth.y + mh / 2}, mw / 2, mh / 3), Rgb(230, 90, 110));
+  if (s >= 60)
+    FillEllipse(b, Around({mouth.x, mouth.y + mh / 2}, mw / 2, mh / 3), Rgb(230, 90, 110));
 }
 
 void ReelSymbol(Bitmap& b, Point centre, Symbol symbol) {
@@ -218,8 +234,8 @@ void ReelSymbol(Bitmap& b, Point centre, Symbol symbol) {
       break;
     case Symbol::kWild:
       Plumkin(b, {centre.x, centre.y - 6}, 66, kPlumBright, kPlum);
-      OutlinedText(b, {centre.x - canvas::TextWidth("WILD", 2) / 2, centre.y + 26}, "WILD",
-                   kGold, kInk, 2);
+      OutlinedText(b, {centre.x - canvas::TextWidth("WILD", 2) / 2, centre.y + 26}, "WILD", kGold,
+                   kInk, 2);
       break;
   }
 }
@@ -373,27 +389,27 @@ void LampSocket(Bitmap& b, Point centre) {
 }
 
 void PickMarker(Bitmap& b, Point centre) {
-  PixelArt(b, {centre.x - 6, centre.y - 9}, 13,
-           "wwwwwwwwwwwww"
-           "DDDDDDDDDDDDD"
-           "DGGGGGGGGGGGD"
-           "DGGGGLLLGGGGD"
-           "DGGGGLLLGGGGD"
-           "DGGGGLLLGGGGD"
-           "DGGGGLLLGGGGD"
-           "DGGGGLLLGGGGD"
-           "DGLLLLLLLLLGD"
-           "DGGLLLLLLLGGD"
-           "DGGGLLLLLGGGD"
-           "DGGGGLLLGGGGD"
-           "DGGGGGLGGGGGD"
-           "DGGGGGGGGGGGD"
-           "DGGGGGGGGGGGD"
-           "DDGGGGGGGGGDD"
-           "DDDDGGGGGDDDD"
-           "DDDDDDDDDDDDD",
-           {{'w', kWhite}, {'D', Rgb(20, 90, 40)}, {'G', Rgb(60, 178, 80)},
-            {'L', Rgb(204, 246, 172)}});
+  PixelArt(
+      b, {centre.x - 6, centre.y - 9}, 13,
+      "wwwwwwwwwwwww"
+      "DDDDDDDDDDDDD"
+      "DGGGGGGGGGGGD"
+      "DGGGGLLLGGGGD"
+      "DGGGGLLLGGGGD"
+      "DGGGGLLLGGGGD"
+      "DGGGGLLLGGGGD"
+      "DGGGGLLLGGGGD"
+      "DGLLLLLLLLLGD"
+      "DGGLLLLLLLGGD"
+      "DGGGLLLLLGGGD"
+      "DGGGGLLLGGGGD"
+      "DGGGGGLGGGGGD"
+      "DGGGGGGGGGGGD"
+      "DGGGGGGGGGGGD"
+      "DDGGGGGGGGGDD"
+      "DDDDGGGGGDDDD"
+      "DDDDDDDDDDDDD",
+      {{'w', kWhite}, {'D', Rgb(20, 90, 40)}, {'G', Rgb(60, 178, 80)}, {'L', Rgb(204, 246, 172)}});
 }
 
 void Bucket(Bitmap& b, const Rect& r) {
@@ -408,8 +424,8 @@ void Bucket(Bitmap& b, const Rect& r) {
     b.SetColour(p.x, p.y + 1, Rgb(90, 90, 116));
   }
   // Coins heaped above the rim.
-  for (const Point& c : {Point{12, 17}, Point{28, 17}, Point{20, 13}, Point{15, 10}, Point{25, 10},
-                         Point{20, 6}}) {
+  for (const Point& c :
+       {Point{12, 17}, Point{28, 17}, Point{20, 13}, Point{15, 10}, Point{25, 10}, Point{20, 6}}) {
     Coin(b, at(c.x, c.y), 5);
   }
   // The pail: wooden staves narrowing to the bottom, two iron bands.

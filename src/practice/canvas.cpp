@@ -1,8 +1,8 @@
 #include "practice/canvas.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cmath>
+#include <cstdlib>
 
 namespace kestrel::canvas {
 namespace {
@@ -37,7 +37,9 @@ void Span(Bitmap& b, std::int32_t y, std::int32_t x0, std::int32_t x1, std::uint
 std::uint32_t Mix(std::uint32_t a, std::uint32_t b, int part) {
   part = std::clamp(part, 0, 256);
   auto channel = [&](std::uint32_t (*get)(std::uint32_t)) {
-    return (get(a) * static_cast<std::uint32_t>(256 - part) + get(b) * static_cast<std::uint32_t>(part) + 128) / 256;
+    return (get(a) * static_cast<std::uint32_t>(256 - part) +
+            get(b) * static_cast<std::uint32_t>(part) + 128) /
+           256;
   };
   return Rgb(channel(Red), channel(Green), channel(Blue));
 }
@@ -163,7 +165,9 @@ void Paste(Bitmap& into, const Bitmap& from, Point at, bool useTransparent,
   }
 }
 
-Bitmap Crop(const Bitmap& from, const Rect& r) { return from.Copy(r); }
+Bitmap Crop(const Bitmap& from, const Rect& r) {
+  return from.Copy(r);
+}
 
 void Text(Bitmap& b, Point topLeft, std::string_view text, std::uint32_t colour,
           std::int32_t scale) {
@@ -173,8 +177,9 @@ void Text(Bitmap& b, Point topLeft, std::string_view text, std::uint32_t colour,
       for (std::int32_t gy = 0; gy < 7; ++gy) {
         for (std::int32_t gx = 0; gx < 5; ++gx) {
           if (rows[gy * 5 + gx] != '#') continue;
-          Fill(b, {x + gx * scale, topLeft.y + gy * scale, x + (gx + 1) * scale - 1,
-                   topLeft.y + (gy + 1) * scale - 1},
+          Fill(b,
+               {x + gx * scale, topLeft.y + gy * scale, x + (gx + 1) * scale - 1,
+                topLeft.y + (gy + 1) * scale - 1},
                colour);
         }
       }

@@ -17,9 +17,15 @@ namespace kestrel::canvas {
 constexpr std::uint32_t Rgb(std::uint32_t red, std::uint32_t green, std::uint32_t blue) {
   return (red & 0xFF) | (green & 0xFF) << 8 | (blue & 0xFF) << 16;
 }
-constexpr std::uint32_t Red(std::uint32_t c) { return c & 0xFF; }
-constexpr std::uint32_t Green(std::uint32_t c) { return (c >> 8) & 0xFF; }
-constexpr std::uint32_t Blue(std::uint32_t c) { return (c >> 16) & 0xFF; }
+constexpr std::uint32_t Red(std::uint32_t c) {
+  return c & 0xFF;
+}
+constexpr std::uint32_t Green(std::uint32_t c) {
+  return (c >> 8) & 0xFF;
+}
+constexpr std::uint32_t Blue(std::uint32_t c) {
+  return (c >> 16) & 0xFF;
+}
 
 // The colour `part` (0..256) of the way from a to b.
 std::uint32_t Mix(std::uint32_t a, std::uint32_t b, int part);

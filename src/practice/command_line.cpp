@@ -48,7 +48,9 @@ std::optional<GlyphSet> ParseGlyphSet(std::string_view text) {
   return std::nullopt;
 }
 
-ParsedCommand Fail(std::string error) { return {std::nullopt, std::move(error)}; }
+ParsedCommand Fail(std::string error) {
+  return {std::nullopt, std::move(error)};
+}
 
 // Applies one render option and its value; an error text, or empty.
 std::string ApplyRenderOption(std::string_view name, std::string_view value, PracticeCommand& c) {
@@ -134,7 +136,8 @@ ParsedCommand ParsePracticeCommand(std::span<const std::string_view> args) {
     command.kind = PracticeCommand::Kind::kGlyphs;
     if (args.size() < 2) return Fail("glyphs needs a glyph set: 2013, 2001, 2004 or 2005");
     const auto set = ParseGlyphSet(args[1]);
-    if (!set) return Fail("bad glyph set '" + std::string(args[1]) + "' (2013, 2001, 2004 or 2005)");
+    if (!set)
+      return Fail("bad glyph set '" + std::string(args[1]) + "' (2013, 2001, 2004 or 2005)");
     command.glyphSet = *set;
   } else {
     return Fail("unknown command '" + std::string(verb) + "' (see kestrel-practice --help)");

@@ -14,9 +14,9 @@ namespace kestrel::practice {
 struct PracticeCommand {
   enum class Kind { kHelp, kRender, kGlyphs };
   Kind kind = Kind::kHelp;
-  TableState state;             // kRender
+  TableState state;                    // kRender
   GlyphSet glyphSet = GlyphSet::kBet;  // kGlyphs
-  std::string out;              // kRender and kGlyphs
+  std::string out;                     // kRender and kGlyphs
 };
 
 // The command, or the reason it is not one (a single line, no newline).

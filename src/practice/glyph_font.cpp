@@ -45,8 +45,22 @@ constexpr std::int32_t kShiftedFull = kFull * kQuarters * kQuarters;
 // The sub-pixel offsets a glyph may be drawn at, (x, y) in quarters, in the
 // order the variants of a character take them.
 constexpr std::array<std::array<std::int32_t, 2>, 16> kPhases = {{
-    {0, 0}, {2, 0}, {0, 2}, {2, 2}, {1, 0}, {3, 0}, {0, 1}, {0, 3},
-    {1, 1}, {3, 3}, {1, 3}, {3, 1}, {2, 1}, {1, 2}, {3, 2}, {2, 3},
+    {0, 0},
+    {2, 0},
+    {0, 2},
+    {2, 2},
+    {1, 0},
+    {3, 0},
+    {0, 1},
+    {0, 3},
+    {1, 1},
+    {3, 3},
+    {1, 3},
+    {3, 1},
+    {2, 1},
+    {1, 2},
+    {3, 2},
+    {2, 3},
 }};
 
 struct SetInfo {
@@ -68,15 +82,42 @@ constexpr std::uint32_t kRankInk = 0x212121;
 constexpr std::uint32_t kBadgeGold = Rgb(252, 206, 74);
 
 const SetInfo kSets[] = {
-    {GlyphSet::kRank, Family::kRank, "Rank186743529rank100rank99881234567101234567rank98",
-     {kRankInk, kWhite, 25, kBadgeGold}, 10, 8, 10, 4, 10},
-    {GlyphSet::kDarkDigits, Family::kDark,
+    {GlyphSet::kRank,
+     Family::kRank,
+     "Rank186743529rank100rank99881234567101234567rank98",
+     {kRankInk, kWhite, 25, kBadgeGold},
+     10,
+     8,
+     10,
+     4,
+     10},
+    {GlyphSet::kDarkDigits,
+     Family::kDark,
      "05948176327105386249511263571980475916380464270112989439102345678",
-     {kDarkGreyInk, kWhite, 25, kCream}, 11, 9, 13, 6, 10},
-    {GlyphSet::kBet, Family::kGame, "2034058110723996", {kNearWhite, kBlack, 25, kBlack}, 15, 14,
-     16, 7, 11},
-    {GlyphSet::kCoins, Family::kGame, "447604560313937601229598852",
-     {kNearWhite, kBlack, 10, kBlack}, 15, 14, 16, 7, 11},
+     {kDarkGreyInk, kWhite, 25, kCream},
+     11,
+     9,
+     13,
+     6,
+     10},
+    {GlyphSet::kBet,
+     Family::kGame,
+     "2034058110723996",
+     {kNearWhite, kBlack, 25, kBlack},
+     15,
+     14,
+     16,
+     7,
+     11},
+    {GlyphSet::kCoins,
+     Family::kGame,
+     "447604560313937601229598852",
+     {kNearWhite, kBlack, 10, kBlack},
+     15,
+     14,
+     16,
+     7,
+     11},
 };
 
 const SetInfo& InfoOf(GlyphSet set) {
@@ -139,8 +180,9 @@ Coverage Shifted(const Coverage& m, std::int32_t qx, std::int32_t qy) {
   for (std::int32_t y = 0; y < s.height; ++y) {
     for (std::int32_t x = 0; x < s.width; ++x) {
       s.value[static_cast<std::size_t>(y * s.width + x)] =
-          (kQuarters - qx) * (kQuarters - qy) * m.At(x, y) + qx * (kQuarters - qy) * m.At(x - 1, y) +
-          (kQuarters - qx) * qy * m.At(x, y - 1) + qx * qy * m.At(x - 1, y - 1);
+          (kQuarters - qx) * (kQuarters - qy) * m.At(x, y) +
+          qx * (kQuarters - qy) * m.At(x - 1, y) + (kQuarters - qx) * qy * m.At(x, y - 1) +
+          qx * qy * m.At(x - 1, y - 1);
     }
   }
   return s;
@@ -166,7 +208,7 @@ bool Within(std::uint32_t a, std::uint32_t b, std::int32_t tolerance) {
 // One variant: where it is drawn from and what the reader makes of it.
 struct Variant {
   const Master* master = nullptr;
-  Coverage shifted;        // cell (0, 0) is map (1, 1)
+  Coverage shifted;  // cell (0, 0) is map (1, 1)
   GlyphShape shape;
   Rect textBox{0, 0, -1, -1};  // relative to the cell
 };
@@ -234,8 +276,8 @@ Catalogue BuildCatalogue(const SetInfo& info) {
       v.shifted = Shifted(base, kPhases[phase][0], kPhases[phase][1]);
       if (!ReadBack(info, v.shifted, v.shape, v.textBox)) continue;
       const std::int32_t width = v.shape.width + 2;
-      if (v.shape.height < info.minRows || v.shape.height > info.maxRows ||
-          width < info.minWidth || width > info.maxWidth) {
+      if (v.shape.height < info.minRows || v.shape.height > info.maxRows || width < info.minWidth ||
+          width > info.maxWidth) {
         continue;
       }
       if (std::find(taken.begin(), taken.end(), v.shape) != taken.end()) continue;
@@ -297,9 +339,13 @@ std::vector<std::int32_t> GlyphShape::RunCode() const {
   return code;
 }
 
-GlyphReading ReadingOf(GlyphSet set) { return InfoOf(set).reading; }
+GlyphReading ReadingOf(GlyphSet set) {
+  return InfoOf(set).reading;
+}
 
-std::string_view GlyphOrder(GlyphSet set) { return InfoOf(set).order; }
+std::string_view GlyphOrder(GlyphSet set) {
+  return InfoOf(set).order;
+}
 
 std::int32_t VariantCount(GlyphSet set, char ch) {
   const Catalogue& catalogue = CatalogueOf(set);
@@ -396,7 +442,8 @@ Bitmap GlyphSpecimen(GlyphSet set) {
     width += v->textBox.Width() + kGap;
   }
   width += kMargin;
-  Bitmap specimen = canvas::Filled(width, info.capHeight + 2 * kMargin + 2, info.reading.paperColour);
+  Bitmap specimen =
+      canvas::Filled(width, info.capHeight + 2 * kMargin + 2, info.reading.paperColour);
   std::int32_t pen = kMargin;
   for (const auto& [ch, variant] : glyphs) {
     const Variant* v = VariantOf(set, ch, variant);

@@ -19,8 +19,8 @@ enum class GlyphSet : std::int32_t {
   kCoins = 2005,       // near-white coin digits on black
 };
 
-inline constexpr GlyphSet kAllGlyphSets[] = {GlyphSet::kRank, GlyphSet::kDarkDigits,
-                                             GlyphSet::kBet, GlyphSet::kCoins};
+inline constexpr GlyphSet kAllGlyphSets[] = {GlyphSet::kRank, GlyphSet::kDarkDigits, GlyphSet::kBet,
+                                             GlyphSet::kCoins};
 
 // How a set's text is read back: the two-colour filter that turns a capture
 // into text and background, and the colour the game prints it on.
@@ -48,7 +48,9 @@ struct GlyphShape {
   std::int32_t height = 0;
   std::vector<std::uint8_t> text;  // row-major, 1 = text
 
-  bool At(std::int32_t x, std::int32_t y) const { return text[static_cast<std::size_t>(y * width + x)] != 0; }
+  bool At(std::int32_t x, std::int32_t y) const {
+    return text[static_cast<std::size_t>(y * width + x)] != 0;
+  }
   // Run lengths as the glyph table codes them: each row from a blank column
   // on the left to one on the right, background first, alternating, then 0.
   std::vector<std::int32_t> RunCode() const;

@@ -80,7 +80,9 @@ Rect FrameOf(const TableState& state) {
   return {topLeft.x, topLeft.y, topLeft.x + kFrameWidth - 1, topLeft.y + kFrameHeight - 1};
 }
 
-Rect ReelWindowOffset() { return {-4, 24, 689, 363}; }
+Rect ReelWindowOffset() {
+  return {-4, 24, 689, 363};
+}
 
 Rect ReelCellOffset(std::int32_t column, std::int32_t row) {
   constexpr std::int32_t kCellWidth = 130, kCellHeight = 110;
@@ -93,14 +95,27 @@ Rect ReelCellOffset(std::int32_t column, std::int32_t row) {
 
 const std::vector<Point>& DefaultPickPlaces() {
   // Scattered over the reels, so that the first few markers spread out.
-  static constexpr std::array<Point, kReelColumns * kReelRows> kCells = {{
-      {0, 0}, {2, 1}, {4, 0}, {1, 2}, {3, 1}, {1, 0}, {3, 2}, {0, 1},
-      {4, 2}, {2, 0}, {4, 1}, {0, 2}, {2, 2}, {1, 1}, {3, 0}}};
+  static constexpr std::array<Point, kReelColumns* kReelRows> kCells = {{{0, 0},
+                                                                         {2, 1},
+                                                                         {4, 0},
+                                                                         {1, 2},
+                                                                         {3, 1},
+                                                                         {1, 0},
+                                                                         {3, 2},
+                                                                         {0, 1},
+                                                                         {4, 2},
+                                                                         {2, 0},
+                                                                         {4, 1},
+                                                                         {0, 2},
+                                                                         {2, 2},
+                                                                         {1, 1},
+                                                                         {3, 0}}};
   static const std::vector<Point> places = [] {
     std::vector<Point> p;
     for (const Point& cell : kCells) {
       const Rect r = ReelCellOffset(cell.x, cell.y);
-      p.push_back({r.left + r.Width() / 2 + kMarkerInCell.x, r.top + r.Height() / 2 + kMarkerInCell.y});
+      p.push_back(
+          {r.left + r.Width() / 2 + kMarkerInCell.x, r.top + r.Height() / 2 + kMarkerInCell.y});
     }
     return p;
   }();
@@ -109,8 +124,8 @@ const std::vector<Point>& DefaultPickPlaces() {
 
 std::vector<Point> PickPlacesOf(const TableState& state) {
   const std::vector<Point>& all = state.pickPlaces.empty() ? DefaultPickPlaces() : state.pickPlaces;
-  const auto count = static_cast<std::size_t>(std::clamp<std::int64_t>(
-      state.picks, 0, static_cast<std::int64_t>(all.size())));
+  const auto count = static_cast<std::size_t>(
+      std::clamp<std::int64_t>(state.picks, 0, static_cast<std::int64_t>(all.size())));
   return {all.begin(), all.begin() + static_cast<std::ptrdiff_t>(count)};
 }
 

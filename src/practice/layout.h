@@ -19,7 +19,9 @@ constexpr Rect At(Point origin, const Rect& offset) {
   return {origin.x + offset.left, origin.y + offset.top, origin.x + offset.right,
           origin.y + offset.bottom};
 }
-constexpr Point At(Point origin, Point offset) { return {origin.x + offset.x, origin.y + offset.y}; }
+constexpr Point At(Point origin, Point offset) {
+  return {origin.x + offset.x, origin.y + offset.y};
+}
 
 // The game's own frame inside the browser page.
 inline constexpr std::int32_t kFrameWidth = 760;
@@ -31,7 +33,7 @@ inline constexpr Point kLampInFrame{34, 150};
 
 // Play screen (mode 8), also searched on the pick screen.
 inline constexpr Rect kPickAreaOffset{-5, 22, 690, 365};
-inline constexpr Rect kBucketOffset{-10, 396, 29, 436};      // button 2, exactly the bucket
+inline constexpr Rect kBucketOffset{-10, 396, 29, 436};       // button 2, exactly the bucket
 inline constexpr Rect kOutOfCoinsOffset{300, 265, 387, 320};  // button 4
 inline constexpr Rect kMinusOffset{265, 432, 280, 441};       // button 5
 inline constexpr Rect kPlusOffset{267, 411, 277, 425};        // button 6
@@ -49,8 +51,8 @@ inline constexpr Rect kButton7Offset{217, 298, 473, 369};
 inline constexpr Rect kButton14Offset{-24, -21, 96, 24};
 inline constexpr Rect kButton15Offset{-82, -66, 216, 86};
 // Choose-one screen: the four places, in the reader's order.
-inline constexpr std::array<Rect, 4> kChoiceOffsets = {{
-    {117, 228, 149, 260}, {279, 182, 299, 202}, {453, 282, 471, 300}, {576, 191, 598, 213}}};
+inline constexpr std::array<Rect, 4> kChoiceOffsets = {
+    {{117, 228, 149, 260}, {279, 182, 299, 202}, {453, 282, 471, 300}, {576, 191, 598, 213}}};
 inline constexpr Rect kChoiceDisplayOffset{-2, 20, 687, 367};
 // Rank screen.
 inline constexpr Rect kRankProbeOffset{-184, -266, -119, -252};
@@ -113,6 +115,6 @@ inline constexpr Point kContinueOffset{296, 330};  // refill: CONTINUE (button 7
 inline constexpr Rect kContinueBody{-27, -15, 141, 14};
 inline constexpr Rect kRankButtonBody{-6, -13, 80, 13};  // rank: GREAT (button 14) at the origin
 inline constexpr Rect kCollectBodyOffset{-7, 73, 104, 108};  // treasure: COLLECT (button 0)
-inline constexpr Point kCollectIconOffset{5, 90};             // the plum on COLLECT
+inline constexpr Point kCollectIconOffset{5, 90};            // the plum on COLLECT
 
 }  // namespace kestrel::practice

@@ -49,10 +49,9 @@ void CentredOutlinedText(Bitmap& b, std::int32_t centreX, std::int32_t top, std:
 void Panel(Bitmap& b, const Rect& r, std::int32_t radius, std::uint32_t fill, std::uint32_t border,
            std::int32_t borderWidth) {
   canvas::FillRoundRect(b, r, radius, border);
-  canvas::FillRoundRect(b,
-                        {r.left + borderWidth, r.top + borderWidth, r.right - borderWidth,
-                         r.bottom - borderWidth},
-                        std::max(0, radius - borderWidth), fill);
+  canvas::FillRoundRect(
+      b, {r.left + borderWidth, r.top + borderWidth, r.right - borderWidth, r.bottom - borderWidth},
+      std::max(0, radius - borderWidth), fill);
 }
 
 void GoldButton(Bitmap& b, const Rect& body, std::int32_t look, std::string_view label,
@@ -61,9 +60,9 @@ void GoldButton(Bitmap& b, const Rect& body, std::int32_t look, std::string_view
     std::uint32_t rim, top, middle, bottom;
   };
   constexpr Look kLooks[] = {
-      {Rgb(255, 238, 176), Rgb(255, 214, 70), Rgb(246, 180, 34), Rgb(226, 148, 20)},   // plain
-      {kWhite, Rgb(255, 242, 160), Rgb(255, 218, 96), Rgb(250, 196, 60)},               // lit
-      {Rgb(236, 196, 110), Rgb(232, 170, 40), Rgb(214, 138, 18), Rgb(190, 112, 10)},     // pressed
+      {Rgb(255, 238, 176), Rgb(255, 214, 70), Rgb(246, 180, 34), Rgb(226, 148, 20)},  // plain
+      {kWhite, Rgb(255, 242, 160), Rgb(255, 218, 96), Rgb(250, 196, 60)},             // lit
+      {Rgb(236, 196, 110), Rgb(232, 170, 40), Rgb(214, 138, 18), Rgb(190, 112, 10)},  // pressed
   };
   const Look& l = kLooks[std::clamp(look, 0, 2)];
   canvas::FillRoundRect(b, body, 5, kInk);
@@ -109,10 +108,9 @@ void Coin(Bitmap& b, Point centre, std::int32_t radius) {
   const std::int32_t inner = std::max(1, radius * 2 / 3);
   canvas::FillEllipse(b, {centre.x - inner, centre.y - inner, centre.x + inner, centre.y + inner},
                       Rgb(236, 168, 36));
-  canvas::FillEllipse(b,
-                      {centre.x - inner + 1, centre.y - inner + 1, centre.x + inner - 1,
-                       centre.y + inner - 1},
-                      kGold);
+  canvas::FillEllipse(
+      b, {centre.x - inner + 1, centre.y - inner + 1, centre.x + inner - 1, centre.y + inner - 1},
+      kGold);
   if (radius >= 6) {
     canvas::FillEllipse(b,
                         {centre.x - radius / 2, centre.y - radius / 2 - 1, centre.x - radius / 4,
@@ -147,8 +145,10 @@ void Twinkles(Bitmap& b, const Rect& area, std::int32_t count, std::uint32_t col
     return s;
   };
   for (std::int32_t i = 0; i < count; ++i) {
-    const std::int32_t x = area.left + static_cast<std::int32_t>(next() % static_cast<std::uint32_t>(area.Width()));
-    const std::int32_t y = area.top + static_cast<std::int32_t>(next() % static_cast<std::uint32_t>(area.Height()));
+    const std::int32_t x =
+        area.left + static_cast<std::int32_t>(next() % static_cast<std::uint32_t>(area.Width()));
+    const std::int32_t y =
+        area.top + static_cast<std::int32_t>(next() % static_cast<std::uint32_t>(area.Height()));
     b.SetColour(x, y, colour);
     if (next() % 3 == 0) {
       const std::uint32_t dim = canvas::Mix(b.Colour(x - 1, y), colour, 128);

@@ -20,7 +20,9 @@ Bitmap RenderScreen(const TableState& state) {
   // The game is painted on a frame-sized picture of its own, which keeps
   // every scene inside the frame, and pasted into the page.
   Bitmap game = Bitmap::Make(kFrameWidth, kFrameHeight, 24);
-  screens::Canvas c{game, state, {origin.x - frame.left, origin.y - frame.top},
+  screens::Canvas c{game,
+                    state,
+                    {origin.x - frame.left, origin.y - frame.top},
                     {0, 0, kFrameWidth - 1, kFrameHeight - 1}};
 
   // The area under the header first: some scenes spill over its edges, and

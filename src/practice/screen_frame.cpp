@@ -50,8 +50,7 @@ void DrawBrowserChrome(Canvas& c) {
   const Rect address{96, 44, std::max(200, w - 60), 72};
   FillRoundRect(c.b, address, 13, Rgb(246, 246, 250));
   FillRoundRect(c.b, {address.left + 12, 53, address.left + 20, 63}, 2, Rgb(90, 140, 90));
-  Text(c.b, {address.left + 30, 55}, "HTTPS://VANTOR.EXAMPLE/GAMES/PLUMKIN-SLOTS",
-       Rgb(60, 62, 70));
+  Text(c.b, {address.left + 30, 55}, "HTTPS://VANTOR.EXAMPLE/GAMES/PLUMKIN-SLOTS", Rgb(60, 62, 70));
   Text(c.b, {w - 40, 52}, ":", Rgb(90, 92, 100), 2);
 }
 
@@ -92,9 +91,9 @@ void DrawPortal(Canvas& c) {
     const char* name;
     std::uint32_t colour;
   };
-  const Card cards[] = {{"GEM QUEST", Rgb(60, 140, 200)},   {"FARM FEVER", Rgb(110, 170, 60)},
-                        {"CARD CASTLE", Rgb(200, 80, 90)},  {"BINGO BAY", Rgb(60, 170, 170)},
-                        {"JEWEL JAM", Rgb(170, 90, 190)},   {"MAHJONG", Rgb(200, 140, 60)}};
+  const Card cards[] = {{"GEM QUEST", Rgb(60, 140, 200)},  {"FARM FEVER", Rgb(110, 170, 60)},
+                        {"CARD CASTLE", Rgb(200, 80, 90)}, {"BINGO BAY", Rgb(60, 170, 170)},
+                        {"JEWEL JAM", Rgb(170, 90, 190)},  {"MAHJONG", Rgb(200, 140, 60)}};
   const std::int32_t cardWidth = 180;
   for (std::int32_t side = 0; side < 2; ++side) {
     const std::int32_t left = side == 0 ? c.frame.left - cardWidth - 30 : c.frame.right + 30;
@@ -108,7 +107,8 @@ void DrawPortal(Canvas& c) {
       Panel(c.b, {left, top, left + cardWidth - 1, top + 100}, 8, Rgb(248, 246, 252),
             Rgb(170, 156, 204));
       FillRoundRect(c.b, {left + 10, top + 10, left + 70, top + 70}, 6, card.colour);
-      Star(c.b, {left + 40, top + 40}, 16, 7, Rgb(255, 236, 160), canvas::Mix(card.colour, kBlack, 80));
+      Star(c.b, {left + 40, top + 40}, 16, 7, Rgb(255, 236, 160),
+           canvas::Mix(card.colour, kBlack, 80));
       Text(c.b, {left + 80, top + 20}, card.name, Rgb(60, 40, 90));
       Text(c.b, {left + 80, top + 36}, "PLAY FREE", Rgb(120, 100, 150));
       for (std::int32_t k = 0; k < 5; ++k) {
@@ -170,7 +170,9 @@ void DrawLogo(Canvas& c) {
 
 }  // namespace
 
-Point Canvas::Lamp() const { return {frame.left + kLampInFrame.x, frame.top + kLampInFrame.y}; }
+Point Canvas::Lamp() const {
+  return {frame.left + kLampInFrame.x, frame.top + kLampInFrame.y};
+}
 
 void DrawPage(Canvas& c) {
   DrawPortal(c);

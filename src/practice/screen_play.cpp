@@ -31,13 +31,16 @@ constexpr std::array<std::array<Symbol, kReelColumns>, kReelRows> kReelSymbols =
     {Symbol::kCherries, Symbol::kPumpkin, Symbol::kPlum, Symbol::kSeven, Symbol::kBell},
 }};
 
-Point Centre(const Rect& r) { return {r.left + r.Width() / 2, r.top + r.Height() / 2}; }
+Point Centre(const Rect& r) {
+  return {r.left + r.Width() / 2, r.top + r.Height() / 2};
+}
 
 // The reel window's gold surround and the plum between the reels.
 void ReelWindow(Canvas& c) {
   const Point p = c.Lamp();
   const Rect window = At(p, ReelWindowOffset());
-  FillRoundRect(c.b, {window.left - 5, window.top - 5, window.right + 5, window.bottom + 5}, 6, kInk);
+  FillRoundRect(c.b, {window.left - 5, window.top - 5, window.right + 5, window.bottom + 5}, 6,
+                kInk);
   FillRoundRect(c.b, {window.left - 4, window.top - 4, window.right + 4, window.bottom + 4}, 5,
                 kGoldDeep);
   FillRoundRect(c.b, {window.left - 3, window.top - 3, window.right + 3, window.bottom + 3}, 4,
@@ -47,7 +50,8 @@ void ReelWindow(Canvas& c) {
 }
 
 void Main(Canvas& c, std::uint32_t top, std::uint32_t bottom) {
-  canvas::VerticalGradient(c.b, c.F(4, kStripBottom + 1, kFrameWidth - 5, kMainBottom), top, bottom);
+  canvas::VerticalGradient(c.b, c.F(4, kStripBottom + 1, kFrameWidth - 5, kMainBottom), top,
+                           bottom);
 }
 
 }  // namespace
@@ -60,8 +64,9 @@ void DrawReels(Canvas& c) {
     for (std::int32_t column = 0; column < kReelColumns; ++column) {
       const Rect cell = At(p, ReelCellOffset(column, row));
       canvas::VerticalGradient(c.b, cell, kCellTop, kCellBottom);
-      art::ReelSymbol(c.b, Centre(cell), kReelSymbols[static_cast<std::size_t>(row)]
-                                                     [static_cast<std::size_t>(column)]);
+      art::ReelSymbol(
+          c.b, Centre(cell),
+          kReelSymbols[static_cast<std::size_t>(row)][static_cast<std::size_t>(column)]);
     }
   }
 }
@@ -77,10 +82,11 @@ void DrawSpinningReels(Canvas& c) {
     const Rect reel{top.left, top.top, top.right, bottom.bottom};
     // The reel's symbols, each reel caught at its own point of the turn...
     Bitmap strip = canvas::Filled(reel.Width(), reel.Height(), kCellTop);
-    canvas::VerticalGradient(strip, {0, 0, strip.width - 1, strip.height - 1}, kCellTop, kCellBottom);
+    canvas::VerticalGradient(strip, {0, 0, strip.width - 1, strip.height - 1}, kCellTop,
+                             kCellBottom);
     const std::int32_t shift = (column * 37) % 115;
-    constexpr Symbol kRushing[] = {Symbol::kPlum,  Symbol::kBell,   Symbol::kCherries,
-                                   Symbol::kSeven, Symbol::kCoin,   Symbol::kPumpkin,
+    constexpr Symbol kRushing[] = {Symbol::kPlum,  Symbol::kBell,  Symbol::kCherries,
+                                   Symbol::kSeven, Symbol::kCoin,  Symbol::kPumpkin,
                                    Symbol::kStar,  Symbol::kClover};
     for (std::int32_t k = -1; k <= kReelRows; ++k) {
       art::ReelSymbol(strip, {strip.width / 2, 55 + k * 115 + shift},
@@ -98,8 +104,9 @@ void DrawSpinningReels(Canvas& c) {
           bl += static_cast<std::int32_t>(canvas::Blue(colour));
           ++n;
         }
-        blurred.SetColour(x, y, Rgb(static_cast<std::uint32_t>(r / n), static_cast<std::uint32_t>(g / n),
-                                    static_cast<std::uint32_t>(bl / n)));
+        blurred.SetColour(x, y,
+                          Rgb(static_cast<std::uint32_t>(r / n), static_cast<std::uint32_t>(g / n),
+                              static_cast<std::uint32_t>(bl / n)));
       }
     }
     canvas::Paste(c.b, blurred, {reel.left, reel.top});
@@ -181,8 +188,8 @@ void DrawChooseOne(Canvas& c) {
     const Point centre{place.left + place.Width() / 2, place.top + place.Height() / 2};
     const Creature& k = kCreatures[i];
     canvas::FillEllipse(c.b,
-                        {centre.x - k.size / 2, centre.y + k.size * 7 / 20,
-                         centre.x + k.size / 2, centre.y + k.size / 2},
+                        {centre.x - k.size / 2, centre.y + k.size * 7 / 20, centre.x + k.size / 2,
+                         centre.y + k.size / 2},
                         Rgb(40, 96, 50));
     art::Plumkin(c.b, centre, k.size, k.body, k.deep);
   }
@@ -195,7 +202,8 @@ void DrawRefill(Canvas& c) {
   Panel(c.b, dialog, 14, kPlum, kInk, 1);
   Panel(c.b, {dialog.left + 1, dialog.top + 1, dialog.right - 1, dialog.bottom - 1}, 13, kPlum,
         kGold, 3);
-  canvas::VerticalGradient(c.b, {dialog.left + 8, dialog.top + 8, dialog.right - 8, dialog.top + 60},
+  canvas::VerticalGradient(c.b,
+                           {dialog.left + 8, dialog.top + 8, dialog.right - 8, dialog.top + 60},
                            Rgb(120, 56, 160), kPlum);
   CentredOutlinedText(c.b, (dialog.left + dialog.right) / 2, dialog.top + 20, "FREE COINS!", kGold,
                       kInk, 4);
@@ -229,14 +237,13 @@ void DrawBigWin(Canvas& c) {
     const double a = i * 3.14159265358979323846 / 8;
     const double b = a + 0.12;
     const std::int32_t r = 300;
-    canvas::FillPolygon(
-        c.b,
-        {{centre.x, centre.y + 60},
-         {centre.x + static_cast<std::int32_t>(r * std::cos(a)),
-          centre.y + 60 + static_cast<std::int32_t>(r * std::sin(a))},
-         {centre.x + static_cast<std::int32_t>(r * std::cos(b)),
-          centre.y + 60 + static_cast<std::int32_t>(r * std::sin(b))}},
-        Rgb(110, 50, 120));
+    canvas::FillPolygon(c.b,
+                        {{centre.x, centre.y + 60},
+                         {centre.x + static_cast<std::int32_t>(r * std::cos(a)),
+                          centre.y + 60 + static_cast<std::int32_t>(r * std::sin(a))},
+                         {centre.x + static_cast<std::int32_t>(r * std::cos(b)),
+                          centre.y + 60 + static_cast<std::int32_t>(r * std::sin(b))}},
+                        Rgb(110, 50, 120));
   }
   const Rect banner{centre.x - 190, centre.y - 18, centre.x + 190, centre.y + 108};
   Panel(c.b, banner, 18, Rgb(70, 20, 96), kGold, 3);
@@ -247,7 +254,8 @@ void DrawBigWin(Canvas& c) {
   WriteText(c.b, {plaque.left + 6, plaque.top + 3, plaque.right - 6, plaque.bottom - 3}, 12,
             GlyphSet::kDarkDigits, std::to_string(std::max(0, c.state.win)));
   for (std::int32_t i = 0; i < 14; ++i) {
-    Coin(c.b, {centre.x - 300 + i * 46 + (i % 3) * 7, centre.y + 140 + (i * 37) % 110}, 9 + i % 3 * 2);
+    Coin(c.b, {centre.x - 300 + i * 46 + (i % 3) * 7, centre.y + 140 + (i * 37) % 110},
+         9 + i % 3 * 2);
   }
 }
 

@@ -26,7 +26,8 @@ constexpr double kPi = 3.14159265358979323846;
 void Sunburst(Canvas& c, const Rect& area, Point centre, std::uint32_t a, std::uint32_t b) {
   for (std::int32_t y = area.top; y <= area.bottom; ++y) {
     for (std::int32_t x = area.left; x <= area.right; ++x) {
-      double angle = std::atan2(static_cast<double>(y - centre.y), static_cast<double>(x - centre.x));
+      double angle =
+          std::atan2(static_cast<double>(y - centre.y), static_cast<double>(x - centre.x));
       if (angle < 0) angle += 2 * kPi;
       const std::int32_t ray = static_cast<std::int32_t>(angle / (2 * kPi) * 24);
       c.b.SetColour(x, y, ray % 2 == 0 ? a : b);
@@ -40,9 +41,11 @@ void Confetti(Canvas& c, const Rect& area, std::uint32_t seed) {
   std::uint32_t s = seed;
   for (std::int32_t i = 0; i < 70; ++i) {
     s = s * 1103515245u + 12345u;
-    const std::int32_t x = area.left + static_cast<std::int32_t>((s >> 8) % static_cast<std::uint32_t>(area.Width() - 4));
+    const std::int32_t x = area.left + static_cast<std::int32_t>(
+                                           (s >> 8) % static_cast<std::uint32_t>(area.Width() - 4));
     s = s * 1103515245u + 12345u;
-    const std::int32_t y = area.top + static_cast<std::int32_t>((s >> 8) % static_cast<std::uint32_t>(area.Height() - 4));
+    const std::int32_t y = area.top + static_cast<std::int32_t>(
+                                          (s >> 8) % static_cast<std::uint32_t>(area.Height() - 4));
     const std::uint32_t colour = colours[(s >> 20) % 5];
     if ((s >> 24) % 2 == 0) {
       Fill(c.b, {x, y, x + 3, y + 1}, colour);
@@ -52,7 +55,9 @@ void Confetti(Canvas& c, const Rect& area, std::uint32_t seed) {
   }
 }
 
-Rect Below(const Canvas& c) { return c.F(4, kHeaderBottom + 1, kFrameWidth - 5, kFrameHeight - 5); }
+Rect Below(const Canvas& c) {
+  return c.F(4, kHeaderBottom + 1, kFrameWidth - 5, kFrameHeight - 5);
+}
 
 }  // namespace
 
@@ -74,8 +79,8 @@ void DrawWelcome(Canvas& c) {
   GoldButton(c.b, At(play, kWelcomePlayBody), 0, "PLAY", play.x + 36);
   FillEllipse(c.b, {play.x - 10, play.y - 10, play.x + 10, play.y + 10}, kLeafDeep);
   FillEllipse(c.b, {play.x - 9, play.y - 9, play.x + 9, play.y + 9}, kLeaf);
-  canvas::FillPolygon(c.b, {{play.x - 3, play.y - 6}, {play.x + 6, play.y}, {play.x - 3, play.y + 6}},
-                      kWhite);
+  canvas::FillPolygon(
+      c.b, {{play.x - 3, play.y - 6}, {play.x + 6, play.y}, {play.x - 3, play.y + 6}}, kWhite);
   CentredText(c.b, c.frame.left + 380, c.frame.top + 560, "TAP PLAY TO START SPINNING", kLavender);
 }
 
@@ -139,12 +144,14 @@ void DrawTreasure(Canvas& c) {
                           chest.y - 20 + static_cast<std::int32_t>(110 * std::sin(a + 0.08))}},
                         Rgb(58, 96, 120));
   }
-  CentredOutlinedText(c.b, c.frame.left + 380, c.frame.top + 136, "TREASURE FOUND!", kGold, kInk, 4);
+  CentredOutlinedText(c.b, c.frame.left + 380, c.frame.top + 136, "TREASURE FOUND!", kGold, kInk,
+                      4);
   canvas::FillRoundRect(c.b, {chest.x - 72, chest.y - 62, chest.x + 72, chest.y - 18}, 10, kInk);
   canvas::FillRoundRect(c.b, {chest.x - 70, chest.y - 60, chest.x + 70, chest.y - 20}, 9,
                         Rgb(120, 64, 26));
   Fill(c.b, {chest.x - 70, chest.y - 30, chest.x + 70, chest.y - 24}, kGold);
-  for (std::int32_t i = 0; i < 7; ++i) Coin(c.b, {chest.x - 54 + i * 18, chest.y - 16 - (i % 2) * 6}, 9);
+  for (std::int32_t i = 0; i < 7; ++i)
+    Coin(c.b, {chest.x - 54 + i * 18, chest.y - 16 - (i % 2) * 6}, 9);
   canvas::FillRoundRect(c.b, {chest.x - 72, chest.y - 12, chest.x + 72, chest.y + 46}, 6, kInk);
   canvas::FillRoundRect(c.b, {chest.x - 70, chest.y - 10, chest.x + 70, chest.y + 44}, 5,
                         Rgb(160, 90, 36));
@@ -206,8 +213,9 @@ void DrawRank(Canvas& c) {
             GlyphSet::kRank, "rank " + std::to_string(rank), false);
   const Point arrow{(strip.left + strip.right) / 2, (strip.top + strip.bottom) / 2};
   Fill(c.b, {arrow.x - 14, arrow.y - 2, arrow.x + 4, arrow.y + 2}, kLabelPlum);
-  canvas::FillPolygon(c.b, {{arrow.x + 4, arrow.y - 8}, {arrow.x + 14, arrow.y}, {arrow.x + 4, arrow.y + 8}},
-                      kLabelPlum);
+  canvas::FillPolygon(
+      c.b, {{arrow.x + 4, arrow.y - 8}, {arrow.x + 14, arrow.y}, {arrow.x + 4, arrow.y + 8}},
+      kLabelPlum);
   WriteText(c.b, {strip.right - 150, strip.top + 4, strip.right - 10, strip.bottom - 4}, 10,
             GlyphSet::kRank, "rank " + std::to_string(rank + 1), false);
 }

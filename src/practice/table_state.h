@@ -27,7 +27,7 @@ struct TableState {
 
   std::int64_t coins = 25000;
   std::int32_t bet = 200;
-  std::int32_t win = 0;  // last win, on the play screen's WIN plaque
+  std::int32_t win = 0;     // last win, on the play screen's WIN plaque
   bool bucket = false;      // the free-coin bucket on the play screen
   bool outOfCoins = false;  // the OUT OF COINS sign over the reels
   bool redMark = false;     // the FREE SPIN lamp lit

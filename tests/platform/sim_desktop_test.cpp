@@ -22,9 +22,12 @@ WindowInfo Window(const char* title, WindowRect outer) {
 
 TEST(SimDesktop, CaptureComposesWindowsInStackingOrder) {
   SimDesktop desktop({200, 100});
-  const WindowId back = desktop.AddWindow(Window("back", {10, 10, 110, 60}), Solid(100, 50, 0x0000FF));
-  const WindowId front = desktop.AddWindow(Window("front", {50, 30, 90, 70}), Solid(40, 40, 0x00FF00, 32));
-  const WindowId hidden = desktop.AddWindow(Window("hidden", {0, 0, 200, 100}), Solid(200, 100, 0xFFFFFF));
+  const WindowId back =
+      desktop.AddWindow(Window("back", {10, 10, 110, 60}), Solid(100, 50, 0x0000FF));
+  const WindowId front =
+      desktop.AddWindow(Window("front", {50, 30, 90, 70}), Solid(40, 40, 0x00FF00, 32));
+  const WindowId hidden =
+      desktop.AddWindow(Window("hidden", {0, 0, 200, 100}), Solid(200, 100, 0xFFFFFF));
   desktop.SetVisible(hidden, false);
 
   Bitmap shot;

@@ -30,12 +30,16 @@ TEST(JudgeCandidate, FilterTable) {
   const WindowInfo browser = Window("Plumkin Slots - Chromium", "Chromium", {0, 0, 451, 401});
   const Case cases[] = {
       {"451 x 401 qualifies", browser, CandidateVerdict::kCandidate},
-      {"450 wide does not", Window("b", "Chromium", {10, 0, 460, 401}), CandidateVerdict::kTooSmall},
-      {"400 high does not", Window("b", "Chromium", {0, 10, 451, 410}), CandidateVerdict::kTooSmall},
-      {"hidden", with(browser, [](WindowInfo& w) { w.visible = false; }), CandidateVerdict::kHidden},
+      {"450 wide does not", Window("b", "Chromium", {10, 0, 460, 401}),
+       CandidateVerdict::kTooSmall},
+      {"400 high does not", Window("b", "Chromium", {0, 10, 451, 410}),
+       CandidateVerdict::kTooSmall},
+      {"hidden", with(browser, [](WindowInfo& w) { w.visible = false; }),
+       CandidateVerdict::kHidden},
       {"minimised", with(browser, [](WindowInfo& w) { w.minimised = true; }),
        CandidateVerdict::kMinimised},
-      {"untitled", with(browser, [](WindowInfo& w) { w.title.clear(); }), CandidateVerdict::kUntitled},
+      {"untitled", with(browser, [](WindowInfo& w) { w.title.clear(); }),
+       CandidateVerdict::kUntitled},
       {"dialog box", Window("Save", "#32770", {0, 0, 900, 900}), CandidateVerdict::kExcludedClass},
       {"explorer", Window("Files", "CabinetWClass", {0, 0, 900, 900}),
        CandidateVerdict::kExcludedClass},
@@ -45,23 +49,29 @@ TEST(JudgeCandidate, FilterTable) {
        CandidateVerdict::kCandidate},
       {"store", Window("Microsoft Store", "Chromium", {0, 0, 900, 900}),
        CandidateVerdict::kExcludedTitle},
-      {"dock", with(Window("Panel", "Xfce4-panel", {0, 0, 1920, 1080}),
-                    [](WindowInfo& w) { w.type = WindowType::kDock; }),
+      {"dock",
+       with(Window("Panel", "Xfce4-panel", {0, 0, 1920, 1080}),
+            [](WindowInfo& w) { w.type = WindowType::kDock; }),
        CandidateVerdict::kExcludedType},
-      {"desktop", with(Window("Desktop", "Pcmanfm", {0, 0, 1920, 1080}),
-                       [](WindowInfo& w) { w.type = WindowType::kDesktop; }),
+      {"desktop",
+       with(Window("Desktop", "Pcmanfm", {0, 0, 1920, 1080}),
+            [](WindowInfo& w) { w.type = WindowType::kDesktop; }),
        CandidateVerdict::kExcludedType},
-      {"a window of type dialog", with(Window("Mail", "Thunderbird", {0, 0, 900, 900}),
-                                       [](WindowInfo& w) { w.type = WindowType::kDialog; }),
+      {"a window of type dialog",
+       with(Window("Mail", "Thunderbird", {0, 0, 900, 900}),
+            [](WindowInfo& w) { w.type = WindowType::kDialog; }),
        CandidateVerdict::kDialog},
-      {"a normal window transient for another", with(Window("Open File", "Chromium", {0, 0, 900, 900}),
-                                                     [](WindowInfo& w) { w.transientFor = 0x400001; }),
+      {"a normal window transient for another",
+       with(Window("Open File", "Chromium", {0, 0, 900, 900}),
+            [](WindowInfo& w) { w.transientFor = 0x400001; }),
        CandidateVerdict::kDialog},
-      {"a utility window is fine", with(Window("Tools", "Gimp", {0, 0, 900, 900}),
-                                        [](WindowInfo& w) { w.type = WindowType::kUtility; }),
+      {"a utility window is fine",
+       with(Window("Tools", "Gimp", {0, 0, 900, 900}),
+            [](WindowInfo& w) { w.type = WindowType::kUtility; }),
        CandidateVerdict::kCandidate},
-      {"a small dialog is still a dialog", with(Window("Sure?", "Chromium", {0, 0, 300, 100}),
-                                                [](WindowInfo& w) { w.transientFor = 0x400001; }),
+      {"a small dialog is still a dialog",
+       with(Window("Sure?", "Chromium", {0, 0, 300, 100}),
+            [](WindowInfo& w) { w.transientFor = 0x400001; }),
        CandidateVerdict::kDialog},
   };
   for (const Case& c : cases) {
@@ -102,7 +112,8 @@ TEST_F(DiscoveryTest, TopmostCandidateBeforeTheGameIsLocated) {
   EXPECT_TRUE(Screen().FindGameWindow());
   EXPECT_EQ(Screen().GameWindow(), browser_) << "dialogs, explorers and our own window passed over";
 
-  const WindowId editor = desktop_.AddWindow(Window("notes.txt - Editor", "Gedit", {0, 0, 800, 600}));
+  const WindowId editor =
+      desktop_.AddWindow(Window("notes.txt - Editor", "Gedit", {0, 0, 800, 600}));
   EXPECT_TRUE(Screen().FindGameWindow());
   EXPECT_EQ(Screen().GameWindow(), editor) << "any large window in front is tried first";
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "recog/bmp_reader.h"
 #include "tests/screen/digit_font.h"
@@ -234,7 +234,8 @@ TEST_F(ReaderTest, RefillScreenButtons) {
   const Point first = {At(150, 260).x + 7, At(150, 260).y + 12};
   EXPECT_EQ(Screen().Buttons()[3], (Rect{first.x - 12, first.y - 12, first.x + 101, first.y + 12}));
   const Point second = {At(250, 310).x + 22, At(250, 310).y + 15};
-  EXPECT_EQ(Screen().Buttons()[7], (Rect{second.x - 27, second.y - 15, second.x + 141, second.y + 14}));
+  EXPECT_EQ(Screen().Buttons()[7],
+            (Rect{second.x - 27, second.y - 15, second.x + 141, second.y + 14}));
 
   clock_.Advance(4999);
   EXPECT_EQ(Reader().ReadState()[7], '.') << "while playing, at most every 5 s";
@@ -253,7 +254,8 @@ TEST_F(ReaderTest, ThreePickMarkersMakeAPick) {
   EXPECT_EQ(s, StateTemplate());
   ASSERT_EQ(state_.pickList.size(), 3u);
   EXPECT_EQ(state_.pickList[0], At(100, 100)) << "top-most first";
-  EXPECT_EQ(state_.displayRegion, (Rect{kOrigin.x - 5, kOrigin.y + 22, kOrigin.x + 690, kOrigin.y + 365}));
+  EXPECT_EQ(state_.displayRegion,
+            (Rect{kOrigin.x - 5, kOrigin.y + 22, kOrigin.x + 690, kOrigin.y + 365}));
   EXPECT_EQ(state_.displayImage.width, 696);
   EXPECT_EQ(state_.displayImage.height, 344);
 
@@ -293,7 +295,8 @@ TEST_F(ReaderTest, ChooseOneTakesTheChosenCreature) {
     ASSERT_EQ(state_.choiceList.size(), 4u);
     EXPECT_EQ(state_.choiceList[0], At(133, 244));
     EXPECT_EQ(state_.choiceList[3], At(587, 202));
-    EXPECT_EQ(state_.displayRegion, (Rect{kOrigin.x - 2, kOrigin.y + 20, kOrigin.x + 687, kOrigin.y + 367}));
+    EXPECT_EQ(state_.displayRegion,
+              (Rect{kOrigin.x - 2, kOrigin.y + 20, kOrigin.x + 687, kOrigin.y + 367}));
     const std::int32_t first = state_.chosenIndex;
     screen.ReadState();
     if (c.expect >= 0) {
@@ -367,17 +370,19 @@ TEST_F(ReaderTest, RankBadgeFromEitherPlaceAndKeptInRankBmp) {
     bool darkProbe;
     Point badge;  // from the origin
   };
-  for (const Case c : {Case{"right place", true, {-184, -267}}, Case{"left place", false, {-308, -267}}}) {
+  for (const Case c :
+       {Case{"right place", true, {-184, -267}}, Case{"left place", false, {-308, -267}}}) {
     SCOPED_TRACE(c.name);
     screen_.reset();
     Reader().SetRankChanged([&] { ++repaints; });
     ClearPage();
     Put(173, kOrigin);
-    Fill({At(c.badge.x, c.badge.y).x, At(c.badge.x, c.badge.y).y, At(c.badge.x + 61, c.badge.y + 15).x,
-          At(c.badge.x + 61, c.badge.y + 15).y},
+    Fill({At(c.badge.x, c.badge.y).x, At(c.badge.x, c.badge.y).y,
+          At(c.badge.x + 61, c.badge.y + 15).x, At(c.badge.x + 61, c.badge.y + 15).y},
          0x4080C0);
     // The badge on the right carries a dark strip where the probe looks.
-    if (c.darkProbe) Fill({At(-184, -266).x, At(-184, -266).y, At(-160, -266).x, At(-160, -266).y}, 0x212121);
+    if (c.darkProbe)
+      Fill({At(-184, -266).x, At(-184, -266).y, At(-160, -266).x, At(-160, -266).y}, 0x212121);
     const StateString s = ReadUntil(11);
     EXPECT_EQ(s[14], 'X');
     ASSERT_EQ(state_.rankImage.width, 62);
@@ -395,8 +400,8 @@ TEST_F(ReaderTest, RankBadgeFromEitherPlaceAndKeptInRankBmp) {
 }
 
 TEST_F(ReaderTest, MalformedRankBmpLeavesTheRankEmpty) {
-  const std::filesystem::path file =
-      std::filesystem::temp_directory_path() / ("kestrel-badrank-" + std::to_string(::getpid()) + ".bmp");
+  const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                     ("kestrel-badrank-" + std::to_string(::getpid()) + ".bmp");
   { std::ofstream(file) << "BM not really a bitmap"; }
   rankFile_ = file;
   Screen();

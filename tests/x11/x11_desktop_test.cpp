@@ -92,11 +92,13 @@ TEST_P(X11DesktopTest, TitlesAndClassesReadAsTheUserSeesThem) {
     std::string expectTitle, expectClass;
   };
   const Case cases[] = {
-      {"plain", "Practice - Chromium", "", "chromium", "Chromium", "Practice - Chromium", "Chromium"},
-      {"UTF-8 title", "Spielbank – Größe 🎰 ✓", "", "x", "Firefox", "Spielbank – Größe 🎰 ✓", "Firefox"},
-      {"Latin-1 WM_NAME only", "", "caf\xE9 cr\xE8me", "x", "Legacy", "café crème", "Legacy"},
-      {"instance carries a profile path", "T", "", "chromium (/tmp/kestrel profile)", "Chromium", "T",
+      {"plain", "Practice - Chromium", "", "chromium", "Chromium", "Practice - Chromium",
        "Chromium"},
+      {"UTF-8 title", "Spielbank – Größe 🎰 ✓", "", "x", "Firefox", "Spielbank – Größe 🎰 ✓",
+       "Firefox"},
+      {"Latin-1 WM_NAME only", "", "caf\xE9 cr\xE8me", "x", "Legacy", "café crème", "Legacy"},
+      {"instance carries a profile path", "T", "", "chromium (/tmp/kestrel profile)", "Chromium",
+       "T", "Chromium"},
       {"no title", "", "", "x", "Untitled", "", "Untitled"},
   };
   std::int32_t offset = 0;
@@ -161,12 +163,14 @@ TEST_P(X11DesktopTest, WindowTypesAreReadAndShellTypesAreNoCandidates) {
   std::int32_t offset = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
-    WindowPlan s = Plan(std::string("typed ") + c.type, {500 + offset, 100 + offset, 1100 + offset, 600 + offset});
+    WindowPlan s = Plan(std::string("typed ") + c.type,
+                        {500 + offset, 100 + offset, 1100 + offset, 600 + offset});
     s.type = c.type;
     offset += 20;
     const xcb_window_t w = Make(s);
     const std::vector<WindowInfo> all = desktop_->TopLevelWindows();
-    const auto it = std::find_if(all.begin(), all.end(), [&](const WindowInfo& i) { return i.id == w; });
+    const auto it =
+        std::find_if(all.begin(), all.end(), [&](const WindowInfo& i) { return i.id == w; });
     ASSERT_NE(it, all.end()) << "listed, typed";
     EXPECT_EQ(it->type, c.expect);
     const bool shell = c.expect == WindowType::kDock || c.expect == WindowType::kToolbar ||
@@ -188,24 +192,28 @@ TEST_P(X11DesktopTest, DialogsAndTransientWindowsAreNeverTheGameWindow) {
     WindowId expectOwner;
   };
   const Case cases[] = {
-      {"transient for the browser, typed normal", "_NET_WM_WINDOW_TYPE_NORMAL", browser, WindowType::kNormal,
-       browser},
-      {"of type dialog", "_NET_WM_WINDOW_TYPE_DIALOG", std::nullopt, WindowType::kDialog, kNoWindow},
-      {"transient for its group, untyped", "", XCB_WINDOW_NONE, WindowType::kDialog, client_->Root()},
+      {"transient for the browser, typed normal", "_NET_WM_WINDOW_TYPE_NORMAL", browser,
+       WindowType::kNormal, browser},
+      {"of type dialog", "_NET_WM_WINDOW_TYPE_DIALOG", std::nullopt, WindowType::kDialog,
+       kNoWindow},
+      {"transient for its group, untyped", "", XCB_WINDOW_NONE, WindowType::kDialog,
+       client_->Root()},
   };
   std::int32_t offset = 0;
   std::vector<xcb_window_t> dialogs;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     // Large enough for a game window, in front of the browser.
-    WindowPlan plan = Plan(std::string("Dialog ") + c.name, {300 + offset, 200 + offset, 1100 + offset, 800 + offset});
+    WindowPlan plan = Plan(std::string("Dialog ") + c.name,
+                           {300 + offset, 200 + offset, 1100 + offset, 800 + offset});
     plan.type = c.type;
     plan.transientFor = c.transientFor;
     offset += 40;
     const xcb_window_t w = Make(plan);
     dialogs.push_back(w);
     const std::vector<WindowInfo> all = desktop_->TopLevelWindows();
-    const auto it = std::find_if(all.begin(), all.end(), [&](const WindowInfo& i) { return i.id == w; });
+    const auto it =
+        std::find_if(all.begin(), all.end(), [&](const WindowInfo& i) { return i.id == w; });
     ASSERT_NE(it, all.end());
     EXPECT_EQ(it->type, c.expectType);
     EXPECT_EQ(it->transientFor, c.expectOwner);
@@ -270,7 +278,8 @@ TEST_P(X11DesktopTest, AWindowMovedPartlyOffTheScreenIsBlackThereAndNotClickedTh
   client_->DropEvents();
   const std::optional<Point> cursor = desktop_->CursorPosition();
   const Point off{kScreenWidth - outer.left + 100, inside.top - outer.top + 50};  // window-relative
-  EXPECT_FALSE(ClickInRect(*desktop_, clock, w, {off.x, off.y, off.x, off.y}, 0, false, false, 0, 0));
+  EXPECT_FALSE(
+      ClickInRect(*desktop_, clock, w, {off.x, off.y, off.x, off.y}, 0, false, false, 0, 0));
   EXPECT_EQ(desktop_->CursorPosition(), cursor) << "the cursor did not move";
   const Point on{inside.left - outer.left + 20, inside.top - outer.top + 30};
   ASSERT_TRUE(ClickInRect(*desktop_, clock, w, {on.x, on.y, on.x, on.y}, 0, false, false, 0, 0));
@@ -358,7 +367,8 @@ TEST_P(X11DesktopTest, WindowAtAnswersWithTheTopLevelClient) {
       {"on the bare desktop", {1900, 1060}, kNoWindow},
       {"off the screen", {-50, -50}, kNoWindow},
   };
-  if (Managed()) cases.push_back({"on the lower window's title bar", {b.left + 30, frame.top + 2}, below});
+  if (Managed())
+    cases.push_back({"on the lower window's title bar", {b.left + 30, frame.top + 2}, below});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(desktop_->WindowAt(c.at), c.expect);
@@ -377,7 +387,9 @@ TEST_P(X11DesktopTest, ForegroundFollowsBringToFront) {
   EXPECT_FALSE(desktop_->BringToFront(0x7FFFFFF)) << "no such window";
 }
 
-TEST_P(X11DesktopTest, ScreenSizeIsTheRoot) { EXPECT_EQ(desktop_->Screen(), (ScreenSize{1920, 1080})); }
+TEST_P(X11DesktopTest, ScreenSizeIsTheRoot) {
+  EXPECT_EQ(desktop_->Screen(), (ScreenSize{1920, 1080}));
+}
 
 // --- Capture ---
 
@@ -395,7 +407,8 @@ TEST_P(X11DesktopTest, CaptureReturnsExactlyThePixelsDrawn) {
     const char* name;
     X11Desktop* desktop;
   };
-  for (const Case& c : {Case{"shared memory", desktop_.get()}, Case{"plain GetImage", plain.get()}}) {
+  for (const Case& c :
+       {Case{"shared memory", desktop_.get()}, Case{"plain GetImage", plain.get()}}) {
     SCOPED_TRACE(c.name);
     Bitmap shot;
     ASSERT_TRUE(c.desktop->Capture(inside, shot));
@@ -494,7 +507,9 @@ TEST_P(X11DesktopTest, CursorGoesWhereItIsSent) {
   struct Case {
     Point to, expect;
   };
-  const Case cases[] = {{{0, 0}, {0, 0}}, {{1234, 567}, {1234, 567}}, {{1919, 1079}, {1919, 1079}},
+  const Case cases[] = {{{0, 0}, {0, 0}},
+                        {{1234, 567}, {1234, 567}},
+                        {{1919, 1079}, {1919, 1079}},
                         {{2500, 2000}, {1919, 1079}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.to.x << "," << c.to.y);
@@ -517,7 +532,8 @@ TEST_P(X11DesktopTest, AClickArrivesAtTheWindowAtThatPoint) {
                         {MouseButton::kRight, 3, {599, 499}},
                         {MouseButton::kMiddle, 2, {0, 0}}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "button " << int{c.detail} << " at " << c.at.x << "," << c.at.y);
+    SCOPED_TRACE(testing::Message()
+                 << "button " << int{c.detail} << " at " << c.at.x << "," << c.at.y);
     client_->DropEvents();
     ASSERT_TRUE(desktop_->MoveCursor({inside.left + c.at.x, inside.top + c.at.y}));
     ASSERT_TRUE(desktop_->SendButton(c.button, true));
@@ -637,7 +653,8 @@ TEST_P(X11OpenboxTest, MinimisedWindowsStayListedAndComeBack) {
   EXPECT_FALSE(iconic->visible);
   EXPECT_NE(JudgeCandidate(*iconic), CandidateVerdict::kCandidate);
   const std::vector<WindowId> order = OwnOrder();
-  EXPECT_EQ(std::count(order.begin(), order.end(), game), 1) << "still one of the desktop's windows";
+  EXPECT_EQ(std::count(order.begin(), order.end(), game), 1)
+      << "still one of the desktop's windows";
   EXPECT_NE(desktop_->Foreground(), game);
 
   ASSERT_TRUE(desktop_->BringToFront(game));

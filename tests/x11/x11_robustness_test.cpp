@@ -26,7 +26,8 @@ std::unique_ptr<X11Desktop> ConnectTo(const XServer& server, std::string* error 
 TEST_P(X11VanishingTest, AWindowDestroyedAfterListingIsSimplyGone) {
   const xcb_window_t w = Make({.title = "Short-lived", .rect = {100, 100, 700, 600}});
   const std::vector<WindowInfo> before = desktop_->TopLevelWindows();
-  const auto it = std::find_if(before.begin(), before.end(), [&](const WindowInfo& i) { return i.id == w; });
+  const auto it =
+      std::find_if(before.begin(), before.end(), [&](const WindowInfo& i) { return i.id == w; });
   ASSERT_NE(it, before.end());
   const WindowInfo gone = *it;
   client_->Destroy(w);
@@ -57,11 +58,12 @@ TEST_P(X11VanishingTest, WindowsVanishingWhileListedDoNoHarm) {
     std::vector<xcb_window_t> alive;
     for (int i = 0; i < kWindowsMade; ++i) {
       const xcb_window_t w = xcb_generate_id(other.Conn());
-      xcb_create_window(other.Conn(), XCB_COPY_FROM_PARENT, w, other.Root(), static_cast<std::int16_t>(i % 50),
-                        10, 600, 500, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+      xcb_create_window(other.Conn(), XCB_COPY_FROM_PARENT, w, other.Root(),
+                        static_cast<std::int16_t>(i % 50), 10, 600, 500, 0,
+                        XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
       const std::string title = "churn " + std::to_string(i);
-      xcb_change_property(other.Conn(), XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
-                          static_cast<std::uint32_t>(title.size()), title.data());
+      xcb_change_property(other.Conn(), XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING,
+                          8, static_cast<std::uint32_t>(title.size()), title.data());
       xcb_map_window(other.Conn(), w);
       alive.push_back(w);
       if (alive.size() > kAliveAtOnce) {
@@ -177,7 +179,8 @@ TEST(X11Connection, AFrozenServerCostsACallABoundedTimeAndIsSaidOnce) {
   ASSERT_TRUE(desktop);
   std::vector<std::string> reports;
   desktop->SetErrorReporter([&](std::string_view m) { reports.emplace_back(m); });
-  ASSERT_NE(client.Create({.title = "Still here", .rect = {0, 0, 600, 500}, .colour = 0x123456}), 0u);
+  ASSERT_NE(client.Create({.title = "Still here", .rect = {0, 0, 600, 500}, .colour = 0x123456}),
+            0u);
 
   server.FreezeServer(true);
   constexpr auto kAnswerBound = std::chrono::seconds(3);
@@ -233,7 +236,8 @@ TEST(X11Connection, AServerThatFreezesWhileKestrelConnectsIsAClearFailure) {
   ASSERT_TRUE(returned) << "connecting waited on the frozen server without a bound";
   EXPECT_FALSE(connecting.get());
   EXPECT_TRUE(proxy.SetupPassed()) << "frozen after letting Kestrel in, not before";
-  EXPECT_EQ(error, "X display \"" + proxy.Display() + "\" did not answer within 3 seconds while Kestrel connected");
+  EXPECT_EQ(error, "X display \"" + proxy.Display() +
+                       "\" did not answer within 3 seconds while Kestrel connected");
 
   // Thawed, the server is as good as before.
   const std::unique_ptr<X11Desktop> desktop = ConnectTo(server, &error);
@@ -253,8 +257,9 @@ KeyMap ReadKeyMap(TestClient& client) {
   const xcb_setup_t* setup = xcb_get_setup(client.Conn());
   xcb_get_keyboard_mapping_reply_t* r = xcb_get_keyboard_mapping_reply(
       client.Conn(),
-      xcb_get_keyboard_mapping(client.Conn(), setup->min_keycode,
-                               static_cast<std::uint8_t>(setup->max_keycode - setup->min_keycode + 1)),
+      xcb_get_keyboard_mapping(
+          client.Conn(), setup->min_keycode,
+          static_cast<std::uint8_t>(setup->max_keycode - setup->min_keycode + 1)),
       nullptr);
   KeyMap map;
   if (!r) return map;
@@ -268,8 +273,9 @@ KeyMap ReadKeyMap(TestClient& client) {
 
 // Replaces the whole map; every client then receives MappingNotify.
 void WriteKeyMap(TestClient& client, const KeyMap& map) {
-  xcb_change_keyboard_mapping(client.Conn(), static_cast<std::uint8_t>(map.keysyms.size() / map.per),
-                              map.first, map.per, map.keysyms.data());
+  xcb_change_keyboard_mapping(client.Conn(),
+                              static_cast<std::uint8_t>(map.keysyms.size() / map.per), map.first,
+                              map.per, map.keysyms.data());
   client.Sync();
 }
 
@@ -282,8 +288,8 @@ TEST(X11Connection, AChangedKeyMapIsReadAgainWithinTheBound) {
   ASSERT_TRUE(desktop) << error;
   std::vector<std::string> reports;
   desktop->SetErrorReporter([&](std::string_view m) { reports.emplace_back(m); });
-  const xcb_window_t w = client.Create({.title = "Keys", .rect = {100, 100, 600, 500},
-                                        .eventMask = XCB_EVENT_MASK_KEY_PRESS});
+  const xcb_window_t w = client.Create(
+      {.title = "Keys", .rect = {100, 100, 600, 500}, .eventMask = XCB_EVENT_MASK_KEY_PRESS});
   ASSERT_NE(w, 0u);
   ASSERT_TRUE(desktop->BringToFront(w));
   // The keycode the window receives when Kestrel types 0; 0 when none came.
@@ -311,7 +317,8 @@ TEST(X11Connection, AChangedKeyMapIsReadAgainWithinTheBound) {
   }
   ASSERT_NE(spare, 0) << "no key without symbols on this server";
   for (std::uint8_t column = 0; column < moved.per; ++column) {
-    xcb_keysym_t& k = moved.keysyms[static_cast<std::size_t>(before - moved.first) * moved.per + column];
+    xcb_keysym_t& k =
+        moved.keysyms[static_cast<std::size_t>(before - moved.first) * moved.per + column];
     if (k == kZero) k = 0;
   }
   WriteKeyMap(client, moved);
@@ -346,7 +353,8 @@ TEST(X11Connection, WithoutXTestReadingWorksAndInputFailsClearly) {
   EXPECT_FALSE(desktop->HasInput());
   EXPECT_FALSE(desktop->HasSharedMemory());
 
-  const xcb_window_t w = client.Create({.title = "Readable", .rect = {100, 100, 500, 400}, .colour = 0x30A050});
+  const xcb_window_t w =
+      client.Create({.title = "Readable", .rect = {100, 100, 500, 400}, .colour = 0x30A050});
   ASSERT_NE(w, 0u);
   ASSERT_EQ(desktop->TopLevelWindows().size(), 1u);
   Bitmap shot;
@@ -378,7 +386,8 @@ TEST(X11Connection, AStaleWindowManagerCheckIsNoWindowManager) {
   const xcb_window_t helper = client.Create({.rect = {0, 0, 1, 1}, .map = false});
   const xcb_window_t shown = client.Create({.title = "Focused", .rect = {100, 100, 600, 500}});
   const auto set = [&](xcb_window_t on, xcb_atom_t property, xcb_window_t value) {
-    xcb_change_property(client.Conn(), XCB_PROP_MODE_REPLACE, on, property, XCB_ATOM_WINDOW, 32, 1, &value);
+    xcb_change_property(client.Conn(), XCB_PROP_MODE_REPLACE, on, property, XCB_ATOM_WINDOW, 32, 1,
+                        &value);
     client.Sync();
   };
   const auto clear = [&] {

@@ -23,11 +23,20 @@ TEST(WindowGeometry, OuterRectangleTakesTheFrameIntoAccount) {
       {"no window manager", {100, 50, 800, 600, 0}, {}, {}, {100, 50, 900, 650}},
       {"own X border", {102, 52, 800, 600, 2}, {}, {}, {100, 50, 904, 654}},
       {"frame extents", {105, 80, 800, 600, 0}, FrameExtents{5, 5, 30, 5}, {}, {100, 50, 910, 685}},
-      {"extents win over the frame", {105, 80, 800, 600, 0}, FrameExtents{5, 5, 30, 5},
-       FrameGeometry{0, 0, 10, 10, 0}, {100, 50, 910, 685}},
-      {"frame window without extents", {105, 80, 800, 600, 0}, {}, FrameGeometry{100, 50, 808, 632, 1},
+      {"extents win over the frame",
+       {105, 80, 800, 600, 0},
+       FrameExtents{5, 5, 30, 5},
+       FrameGeometry{0, 0, 10, 10, 0},
+       {100, 50, 910, 685}},
+      {"frame window without extents",
+       {105, 80, 800, 600, 0},
+       {},
+       FrameGeometry{100, 50, 808, 632, 1},
        {100, 50, 910, 684}},
-      {"partly off the screen", {-20, -40, 300, 200, 0}, FrameExtents{1, 1, 20, 1}, {},
+      {"partly off the screen",
+       {-20, -40, 300, 200, 0},
+       FrameExtents{1, 1, 20, 1},
+       {},
        {-21, -60, 281, 161}},
   };
   for (const Case& c : cases) {
@@ -83,7 +92,8 @@ TEST(WindowGeometry, ClipToScreenKeepsThePartOnTheScreen) {
 TEST(KeyboardMap, AKeyIsFoundColumnByColumn) {
   constexpr std::uint32_t kZero = 0x30, kParenRight = 0x29, kControlL = 0xFFE3, kKp0 = 0xFFB0;
   // Keycodes 8.., two columns (unshifted, shifted).
-  const KeyboardMap usual{8, 2, {0, 0, kControlL, 0, kParenRight, kZero, kZero, kParenRight, kKp0, 0}};
+  const KeyboardMap usual{
+      8, 2, {0, 0, kControlL, 0, kParenRight, kZero, kZero, kParenRight, kKp0, 0}};
   struct Case {
     const char* name;
     KeyboardMap map;
@@ -138,7 +148,9 @@ TEST(TextProperties, Latin1BecomesUtf8) {
                         {"plain ASCII", "plain ASCII"},
                         {"caf\xE9", "café"},
                         {"\xA0\xFF", "\xC2\xA0\xC3\xBF"},
-                        {"Gr\xF6\xDF" "e", "Größe"}};
+                        {"Gr\xF6\xDF"
+                         "e",
+                         "Größe"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.utf8);
     EXPECT_EQ(Latin1ToUtf8(c.latin1), c.utf8);
@@ -185,7 +197,8 @@ TEST(PointerMapping, StateBits) {
 // --- Pixel layouts ---
 
 // One pixel of 0x00BBGGRR colour `colour` as the layout stores it.
-std::vector<std::uint8_t> Encode(const PixelLayout& l, std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+std::vector<std::uint8_t> Encode(const PixelLayout& l, std::uint32_t r, std::uint32_t g,
+                                 std::uint32_t b) {
   const auto put = [](std::uint32_t value, std::uint32_t mask) {
     if (!mask) return 0u;
     const int shift = std::countr_zero(mask);
@@ -219,8 +232,8 @@ TEST(PixelLayout, ConvertsEveryReadableLayoutToBlueGreenRedPad) {
       {"15-bit depth", {16, 32, false, 0x7C00, 0x03E0, 0x001F}, 5},
       {"30-bit depth", {32, 32, false, 0x3FF00000, 0xFFC00, 0x3FF}, 1},
   };
-  const std::uint32_t colours[][3] = {{0, 0, 0}, {255, 255, 255}, {255, 0, 0}, {0, 255, 0},
-                                      {0, 0, 255}, {12, 130, 201}, {128, 64, 32}};
+  const std::uint32_t colours[][3] = {{0, 0, 0},   {255, 255, 255}, {255, 0, 0},  {0, 255, 0},
+                                      {0, 0, 255}, {12, 130, 201},  {128, 64, 32}};
   constexpr std::int32_t kWidth = 7, kHeight = 3;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -231,8 +244,10 @@ TEST(PixelLayout, ConvertsEveryReadableLayoutToBlueGreenRedPad) {
       for (std::int32_t x = 0; x < kWidth; ++x) {
         const auto* col = colours[(x + y) % 7];
         const auto px = Encode(c.layout, col[0], col[1], col[2]);
-        std::copy(px.begin(), px.end(), image.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * stride +
-                                                                static_cast<std::size_t>(x) * px.size()));
+        std::copy(
+            px.begin(), px.end(),
+            image.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * stride +
+                                                        static_cast<std::size_t>(x) * px.size()));
       }
     Bitmap into = Bitmap::Make(kWidth + 2, kHeight + 1, 32);
     std::fill(into.pixels.begin(), into.pixels.end(), 0x55);
@@ -267,7 +282,8 @@ TEST(PixelLayout, RowBytesFollowTheScanlinePad) {
   };
   for (const Case& c : {Case{32, 32, 1920, 7680}, Case{24, 32, 3, 12}, Case{24, 8, 3, 9},
                         Case{16, 32, 3, 8}, Case{16, 16, 3, 6}}) {
-    SCOPED_TRACE(testing::Message() << c.bpp << " bpp, pad " << c.pad << ", " << c.width << " wide");
+    SCOPED_TRACE(testing::Message()
+                 << c.bpp << " bpp, pad " << c.pad << ", " << c.width << " wide");
     PixelLayout l;
     l.bitsPerPixel = c.bpp;
     l.scanlinePadBits = c.pad;

@@ -2,6 +2,8 @@
 
 namespace kestrel {
 
-DesktopConnector LiveDesktop() { return {}; }
+DesktopConnector LiveDesktop() {
+  return {};
+}
 
 }  // namespace kestrel

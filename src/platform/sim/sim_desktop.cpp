@@ -9,7 +9,9 @@ namespace {
 constexpr std::uint8_t kDesktopBlue = 0x60, kDesktopGreen = 0x48, kDesktopRed = 0x30;
 constexpr std::uint8_t kUncoveredGrey = 0xC0;
 
-int ButtonIndex(MouseButton b) { return static_cast<int>(b); }
+int ButtonIndex(MouseButton b) {
+  return static_cast<int>(b);
+}
 
 // Copies the part of `source` (placed with its top-left at screen `origin`)
 // that falls inside `area` into `into`, whose pixel (0, 0) is area's top-left.
@@ -22,7 +24,8 @@ void Blit(const Bitmap& source, Point origin, const WindowRect& clip, const Wind
   if (left >= right || top >= bottom) return;
   const std::size_t sourceBytes = source.BytesPerPixel();
   for (std::int32_t y = top; y < bottom; ++y) {
-    const std::uint8_t* from = source.Row(y - origin.y) + static_cast<std::size_t>(left - origin.x) * sourceBytes;
+    const std::uint8_t* from =
+        source.Row(y - origin.y) + static_cast<std::size_t>(left - origin.x) * sourceBytes;
     std::uint8_t* to = into.Row(y - area.top) + static_cast<std::size_t>(left - area.left) * 4;
     if (sourceBytes == 4) {
       std::memcpy(to, from, static_cast<std::size_t>(right - left) * 4);
@@ -141,7 +144,9 @@ WindowId SimDesktop::WindowAt(Point screen) {
   return kNoWindow;
 }
 
-WindowId SimDesktop::Foreground() { return foreground_; }
+WindowId SimDesktop::Foreground() {
+  return foreground_;
+}
 
 bool SimDesktop::BringToFront(WindowId window) {
   SimWindow* w = Find(window);
@@ -183,7 +188,8 @@ bool SimDesktop::Capture(const WindowRect& area, Bitmap& into) {
     visible.right = std::min(visible.right, screen.right);
     visible.bottom = std::min(visible.bottom, screen.bottom);
     Fill(into, area, visible, kUncoveredGrey, kUncoveredGrey, kUncoveredGrey);
-    if (!w.pixels.Empty()) Blit(w.pixels, {w.info.outer.left, w.info.outer.top}, visible, area, into);
+    if (!w.pixels.Empty())
+      Blit(w.pixels, {w.info.outer.left, w.info.outer.top}, visible, area, into);
   }
   return true;
 }

@@ -17,8 +17,8 @@ class SimDesktop : public Desktop {
   struct Event {
     enum class Kind { kMove, kButton, kKey };
     Kind kind = Kind::kMove;
-    Point at;                          // cursor position when the event arrived
-    WindowId window = kNoWindow;       // top-level window under the cursor then
+    Point at;                     // cursor position when the event arrived
+    WindowId window = kNoWindow;  // top-level window under the cursor then
     MouseButton button = MouseButton::kLeft;
     Key key = Key::kControl;
     bool down = false;

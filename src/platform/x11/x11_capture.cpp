@@ -53,15 +53,16 @@ bool X11Desktop::Impl::CaptureShared(const WindowRect& part, Bitmap& into, Point
 
 bool X11Desktop::Impl::CaptureGetImage(const WindowRect& part, Bitmap& into, Point at) {
   const auto reply = x11::Fetch<xcb_get_image_reply>(
-      link, xcb_get_image(conn, XCB_IMAGE_FORMAT_Z_PIXMAP, root, static_cast<std::int16_t>(part.left),
-                          static_cast<std::int16_t>(part.top),
-                          static_cast<std::uint16_t>(part.Width()),
-                          static_cast<std::uint16_t>(part.Height()), ~0u));
+      link,
+      xcb_get_image(conn, XCB_IMAGE_FORMAT_Z_PIXMAP, root, static_cast<std::int16_t>(part.left),
+                    static_cast<std::int16_t>(part.top), static_cast<std::uint16_t>(part.Width()),
+                    static_cast<std::uint16_t>(part.Height()), ~0u));
   if (!reply) return false;
   const std::size_t rowBytes = x11::RowBytes(layout, part.Width());
   const auto length = static_cast<std::size_t>(xcb_get_image_data_length(reply.get()));
   if (length < rowBytes * static_cast<std::size_t>(part.Height())) return false;
-  x11::ConvertRows(xcb_get_image_data(reply.get()), rowBytes, layout, part.Width(), part.Height(), into, at);
+  x11::ConvertRows(xcb_get_image_data(reply.get()), rowBytes, layout, part.Width(), part.Height(),
+                   into, at);
   return true;
 }
 

@@ -26,19 +26,26 @@ constexpr std::string_view kNotAnswering = "the X server did not answer within 3
 // Why connecting failed after the server had let Kestrel in.
 std::string ConnectProblem(const std::string& display, const x11::Link& link) {
   const std::string server = "X display \"" + display + "\" ";
-  if (xcb_connection_has_error(link.c)) return server + "closed the connection while Kestrel connected";
+  if (xcb_connection_has_error(link.c))
+    return server + "closed the connection while Kestrel connected";
   if (link.timedOut) return server + "did not answer within 3 seconds while Kestrel connected";
   return server + "gave no usable answer while Kestrel connected";
 }
 
 std::string ConnectionProblem(int code) {
   switch (code) {
-    case XCB_CONN_CLOSED_PARSE_ERR: return "the display name is not valid";
-    case XCB_CONN_CLOSED_INVALID_SCREEN: return "the display has no such screen";
-    case XCB_CONN_CLOSED_MEM_INSUFFICIENT: return "out of memory";
-    case XCB_CONN_CLOSED_EXT_NOTSUPPORTED: return "a required extension is missing";
-    case XCB_CONN_CLOSED_REQ_LEN_EXCEED: return "a request was too long";
-    default: return "no X server answered there, or it refused the connection";
+    case XCB_CONN_CLOSED_PARSE_ERR:
+      return "the display name is not valid";
+    case XCB_CONN_CLOSED_INVALID_SCREEN:
+      return "the display has no such screen";
+    case XCB_CONN_CLOSED_MEM_INSUFFICIENT:
+      return "out of memory";
+    case XCB_CONN_CLOSED_EXT_NOTSUPPORTED:
+      return "a required extension is missing";
+    case XCB_CONN_CLOSED_REQ_LEN_EXCEED:
+      return "a request was too long";
+    default:
+      return "no X server answered there, or it refused the connection";
   }
 }
 
@@ -76,7 +83,8 @@ x11::PixelLayout RootLayout(const xcb_setup_t* setup, const xcb_screen_t* screen
     problem = "the X server does not describe its screen's pixel format";
     return layout;
   }
-  if (visual->_class != XCB_VISUAL_CLASS_TRUE_COLOR && visual->_class != XCB_VISUAL_CLASS_DIRECT_COLOR) {
+  if (visual->_class != XCB_VISUAL_CLASS_TRUE_COLOR &&
+      visual->_class != XCB_VISUAL_CLASS_DIRECT_COLOR) {
     problem = "the screen is not a true-colour screen (depth " +
               std::to_string(screen->root_depth) + "); Kestrel cannot read its pixels";
     return layout;
@@ -114,7 +122,8 @@ std::unique_ptr<X11Desktop> X11Desktop::Connect(const X11Options& options, std::
   }
   const xcb_setup_t* setup = xcb_get_setup(impl->conn);
   const xcb_screen_t* screen = ScreenOf(setup, impl->screenNumber);
-  if (!screen) return fail("X display \"" + name + "\" has no screen " + std::to_string(impl->screenNumber));
+  if (!screen)
+    return fail("X display \"" + name + "\" has no screen " + std::to_string(impl->screenNumber));
   impl->root = screen->root;
   impl->layout = RootLayout(setup, screen, impl->layoutProblem);
   impl->useSharedMemory = options.useSharedMemory;
@@ -130,7 +139,8 @@ std::unique_ptr<X11Desktop> X11Desktop::Connect(const X11Options& options, std::
   xcb_prefetch_extension_data(c, &xcb_test_id);
   xcb_intern_atom_cookie_t* ewmhCookies = xcb_ewmh_init_atoms(c, &impl->ewmh);
   const char kWmState[] = "WM_STATE";
-  const xcb_intern_atom_cookie_t wmStateCookie = xcb_intern_atom(c, 0, sizeof kWmState - 1, kWmState);
+  const xcb_intern_atom_cookie_t wmStateCookie =
+      xcb_intern_atom(c, 0, sizeof kWmState - 1, kWmState);
   const xcb_get_keyboard_mapping_cookie_t keyboardCookie = impl->AskKeyboardMap();
   if (!x11::RoundTrip(link)) {
     // The atom replies are never read: they go with the connection.
@@ -139,7 +149,8 @@ std::unique_ptr<X11Desktop> X11Desktop::Connect(const X11Options& options, std::
     return fail(ConnectProblem(name, link));
   }
   impl->ewmhAtoms = ewmhCookies && xcb_ewmh_init_atoms_replies(&impl->ewmh, ewmhCookies, nullptr);
-  if (const auto atom = x11::Fetch<xcb_intern_atom_reply>(link, wmStateCookie)) impl->wmStateAtom = atom->atom;
+  if (const auto atom = x11::Fetch<xcb_intern_atom_reply>(link, wmStateCookie))
+    impl->wmStateAtom = atom->atom;
   impl->keyboardMap = impl->ReadKeyboardMap(keyboardCookie);
   const xcb_query_extension_reply_t* shm = xcb_get_extension_data(c, &xcb_shm_id);
   const xcb_query_extension_reply_t* test = xcb_get_extension_data(c, &xcb_test_id);
@@ -148,9 +159,12 @@ std::unique_ptr<X11Desktop> X11Desktop::Connect(const X11Options& options, std::
   xcb_shm_query_version_cookie_t shmVersion{};
   xcb_test_get_version_cookie_t testVersion{};
   if (shmPresent) shmVersion = xcb_shm_query_version(c);
-  if (testPresent) testVersion = xcb_test_get_version(c, XCB_TEST_MAJOR_VERSION, XCB_TEST_MINOR_VERSION);
-  impl->hasSharedMemory = shmPresent && x11::Fetch<xcb_shm_query_version_reply>(link, shmVersion) != nullptr;
-  impl->hasXTest = testPresent && x11::Fetch<xcb_test_get_version_reply>(link, testVersion) != nullptr;
+  if (testPresent)
+    testVersion = xcb_test_get_version(c, XCB_TEST_MAJOR_VERSION, XCB_TEST_MINOR_VERSION);
+  impl->hasSharedMemory =
+      shmPresent && x11::Fetch<xcb_shm_query_version_reply>(link, shmVersion) != nullptr;
+  impl->hasXTest =
+      testPresent && x11::Fetch<xcb_test_get_version_reply>(link, testVersion) != nullptr;
   if (xcb_connection_has_error(c) || link.timedOut || !impl->ewmhAtoms ||
       impl->wmStateAtom == XCB_ATOM_NONE) {
     return fail(ConnectProblem(name, link));
@@ -223,13 +237,15 @@ bool X11Desktop::Impl::WindowManagerPresent() {
   const auto rootCookie = x11::AskProperty(conn, root, check, XCB_ATOM_WINDOW, 1);
   const xcb_window_t known = wmCheckWindow;
   std::optional<xcb_get_property_cookie_t> knownCookie;
-  if (known != x11::kNoXWindow) knownCookie = x11::AskProperty(conn, known, check, XCB_ATOM_WINDOW, 1);
+  if (known != x11::kNoXWindow)
+    knownCookie = x11::AskProperty(conn, known, check, XCB_ATOM_WINDOW, 1);
   const auto firstLong = [](const x11::PropertyReply& p) -> xcb_window_t {
     const auto longs = x11::PropertyLongs(p);
     return longs.empty() ? x11::kNoXWindow : longs[0];
   };
   const xcb_window_t named = firstLong(x11::FetchProperty(link, rootCookie));
-  const xcb_window_t knownNames = knownCookie ? firstLong(x11::FetchProperty(link, *knownCookie)) : 0;
+  const xcb_window_t knownNames =
+      knownCookie ? firstLong(x11::FetchProperty(link, *knownCookie)) : 0;
   if (named == x11::kNoXWindow) {
     wmCheckWindow = x11::kNoXWindow;
     return false;
@@ -237,7 +253,8 @@ bool X11Desktop::Impl::WindowManagerPresent() {
   if (named == known && knownNames == known) return true;
   // EWMH: the child window must carry the same property, naming itself; a
   // stale root property left by a window manager that died fails this.
-  const xcb_window_t self = firstLong(x11::FetchProperty(link, x11::AskProperty(conn, named, check, XCB_ATOM_WINDOW, 1)));
+  const xcb_window_t self =
+      firstLong(x11::FetchProperty(link, x11::AskProperty(conn, named, check, XCB_ATOM_WINDOW, 1)));
   wmCheckWindow = self == named ? named : x11::kNoXWindow;
   return wmCheckWindow != x11::kNoXWindow;
 }
@@ -253,7 +270,9 @@ ScreenSize X11Desktop::Impl::RootSize() {
 namespace {
 
 // Whether a window id can name an X window at all.
-bool IsXWindow(WindowId window) { return window != kNoWindow && window <= UINT32_MAX; }
+bool IsXWindow(WindowId window) {
+  return window != kNoWindow && window <= UINT32_MAX;
+}
 
 }  // namespace
 
@@ -346,22 +365,33 @@ ScreenSize X11Desktop::Screen() {
 // --- Own windows and state ---
 
 void X11Desktop::AddOwnWindow(WindowId window) {
-  if (std::find(impl_->ownWindows.begin(), impl_->ownWindows.end(), window) == impl_->ownWindows.end()) {
+  if (std::find(impl_->ownWindows.begin(), impl_->ownWindows.end(), window) ==
+      impl_->ownWindows.end()) {
     impl_->ownWindows.push_back(window);
   }
 }
 
-void X11Desktop::RemoveOwnWindow(WindowId window) { std::erase(impl_->ownWindows, window); }
+void X11Desktop::RemoveOwnWindow(WindowId window) {
+  std::erase(impl_->ownWindows, window);
+}
 
-bool X11Desktop::HasSharedMemory() const { return impl_->hasSharedMemory; }
-bool X11Desktop::HasInput() const { return impl_->hasXTest; }
+bool X11Desktop::HasSharedMemory() const {
+  return impl_->hasSharedMemory;
+}
+bool X11Desktop::HasInput() const {
+  return impl_->hasXTest;
+}
 
 bool X11Desktop::HasWindowManager() {
   return impl_->Guarded(false, [&] { return impl_->WindowManagerPresent(); });
 }
 
-bool X11Desktop::ConnectionLost() const { return impl_->lost; }
-const std::string& X11Desktop::LastError() const { return impl_->lastError; }
+bool X11Desktop::ConnectionLost() const {
+  return impl_->lost;
+}
+const std::string& X11Desktop::LastError() const {
+  return impl_->lastError;
+}
 
 void X11Desktop::SetErrorReporter(std::function<void(std::string_view)> report) {
   impl_->reporter = std::move(report);

@@ -14,14 +14,23 @@ constexpr std::string_view kNoXTest =
 constexpr xcb_keysym_t kControlLKeysym = 0xFFE3;
 constexpr xcb_keysym_t kDigit0Keysym = 0x0030;
 
-xcb_keysym_t KeysymOf(Key key) { return key == Key::kControl ? kControlLKeysym : kDigit0Keysym; }
-std::string_view KeyName(Key key) { return key == Key::kControl ? "Control" : "0"; }
-int KeyIndex(Key key) { return key == Key::kControl ? 0 : 1; }
-int ButtonIndex(MouseButton button) { return x11::PhysicalButtonNumber(button) - 1; }
+xcb_keysym_t KeysymOf(Key key) {
+  return key == Key::kControl ? kControlLKeysym : kDigit0Keysym;
+}
+std::string_view KeyName(Key key) {
+  return key == Key::kControl ? "Control" : "0";
+}
+int KeyIndex(Key key) {
+  return key == Key::kControl ? 0 : 1;
+}
+int ButtonIndex(MouseButton button) {
+  return x11::PhysicalButtonNumber(button) - 1;
+}
 
 }  // namespace
 
-bool X11Desktop::Impl::FakeInput(std::uint8_t type, std::uint8_t detail, std::int16_t x, std::int16_t y) {
+bool X11Desktop::Impl::FakeInput(std::uint8_t type, std::uint8_t detail, std::int16_t x,
+                                 std::int16_t y) {
   if (!hasXTest) {
     Report(std::string(kNoXTest));
     return false;
@@ -66,8 +75,9 @@ bool X11Desktop::Impl::SendKeyEvent(Key key, bool down) {
 
 xcb_get_keyboard_mapping_cookie_t X11Desktop::Impl::AskKeyboardMap() {
   const xcb_setup_t* setup = xcb_get_setup(conn);
-  return xcb_get_keyboard_mapping(conn, setup->min_keycode,
-                                  static_cast<std::uint8_t>(setup->max_keycode - setup->min_keycode + 1));
+  return xcb_get_keyboard_mapping(
+      conn, setup->min_keycode,
+      static_cast<std::uint8_t>(setup->max_keycode - setup->min_keycode + 1));
 }
 
 std::optional<x11::KeyboardMap> X11Desktop::Impl::ReadKeyboardMap(

@@ -13,12 +13,13 @@ using x11::AskProperty;
 using x11::Fetch;
 using x11::FetchProperty;
 using x11::HasAtom;
-using x11::TrimmedText;
 using x11::PropertyReply;
+using x11::TrimmedText;
 
 }  // namespace
 
-std::string X11Desktop::Impl::TitleOf(const PropertyReply& netName, const PropertyReply& name) const {
+std::string X11Desktop::Impl::TitleOf(const PropertyReply& netName,
+                                      const PropertyReply& name) const {
   if (netName && netName->type == ewmh.UTF8_STRING) {
     std::string title = TrimmedText(x11::PropertyBytes(netName));
     if (!title.empty()) return title;
@@ -119,8 +120,9 @@ std::optional<WindowInfo> X11Desktop::Impl::ReadFacts(const x11::FactsRequest& r
                               geometry->border_width};
   std::optional<x11::FrameExtents> frameExtents;
   if (const auto e = x11::PropertyLongs(extents); e.size() >= 4) {
-    frameExtents = x11::FrameExtents{static_cast<std::int32_t>(e[0]), static_cast<std::int32_t>(e[1]),
-                                     static_cast<std::int32_t>(e[2]), static_cast<std::int32_t>(e[3])};
+    frameExtents =
+        x11::FrameExtents{static_cast<std::int32_t>(e[0]), static_cast<std::int32_t>(e[1]),
+                          static_cast<std::int32_t>(e[2]), static_cast<std::int32_t>(e[3])};
   }
   const std::optional<x11::FrameGeometry> frame =
       frameExtents ? std::nullopt : FrameHolding(tree->parent);

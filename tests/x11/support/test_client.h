@@ -29,11 +29,11 @@ struct WindowPlan {
   std::string latin1Title{};  // only WM_NAME, as STRING bytes (Latin-1)
   std::string instance = "kestrel-test";
   std::string className = "KestrelTest";
-  WindowRect rect{100, 100, 700, 600};  // where the client area is asked to go
-  std::uint32_t colour = 0x808080;      // 0x00BBGGRR, the background
-  const Bitmap* picture = nullptr;      // shown instead of the colour, from the top-left
-  std::string type{};                     // e.g. "_NET_WM_WINDOW_TYPE_DOCK"
-  xcb_window_t parent = XCB_WINDOW_NONE;  // a child of this window instead of a top-level one
+  WindowRect rect{100, 100, 700, 600};         // where the client area is asked to go
+  std::uint32_t colour = 0x808080;             // 0x00BBGGRR, the background
+  const Bitmap* picture = nullptr;             // shown instead of the colour, from the top-left
+  std::string type{};                          // e.g. "_NET_WM_WINDOW_TYPE_DOCK"
+  xcb_window_t parent = XCB_WINDOW_NONE;       // a child of this window instead of a top-level one
   std::optional<xcb_window_t> transientFor{};  // WM_TRANSIENT_FOR, when set (None and the root too)
   bool map = true;
   std::uint32_t eventMask = 0;

@@ -70,8 +70,8 @@ XProxy::XProxy(const std::string& serverDisplay, std::function<void()> afterSetu
     }
   }
   if (display_.empty()) {
-    problem_ = "no free TCP port for a display between " + std::to_string(kFirstTcpDisplay) + " and " +
-               std::to_string(kLastTcpDisplay);
+    problem_ = "no free TCP port for a display between " + std::to_string(kFirstTcpDisplay) +
+               " and " + std::to_string(kLastTcpDisplay);
     return;
   }
   thread_ = std::thread([this] { Run(); });
@@ -90,7 +90,9 @@ XProxy::~XProxy() {
 
 void XProxy::Run() {
   pollfd waiting[2] = {{listener_, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
-  if (::poll(waiting, 2, -1) <= 0 || (waiting[1].revents & POLLIN) || !(waiting[0].revents & POLLIN)) return;
+  if (::poll(waiting, 2, -1) <= 0 || (waiting[1].revents & POLLIN) ||
+      !(waiting[0].revents & POLLIN))
+    return;
   const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
   if (client < 0) return;
   const int server = ConnectLocal(serverDisplay_);
@@ -103,8 +105,8 @@ void XProxy::Run() {
 
 void XProxy::Pass(int client, int server) {
   std::vector<char> buffer(kBufferBytes);
-  bool bigEndian = false;        // the byte order the client asked for
-  std::string setup;             // the server's answer, until it is whole
+  bool bigEndian = false;  // the byte order the client asked for
+  std::string setup;       // the server's answer, until it is whole
   std::size_t fromClient = 0;
   for (;;) {
     pollfd fds[3] = {{client, POLLIN, 0}, {server, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
@@ -124,7 +126,9 @@ void XProxy::Pass(int client, int server) {
       if (!setupPassed_) {
         setup.append(data, size);
         if (setup.size() < kSetupHeaderBytes) continue;
-        const auto byte = [&](std::size_t i) { return static_cast<std::size_t>(static_cast<unsigned char>(setup[i])); };
+        const auto byte = [&](std::size_t i) {
+          return static_cast<std::size_t>(static_cast<unsigned char>(setup[i]));
+        };
         const std::size_t units = bigEndian ? byte(6) << 8 | byte(7) : byte(7) << 8 | byte(6);
         if (setup.size() < kSetupHeaderBytes + 4 * units) continue;
         // The whole answer is in: the moment between being let in and the
