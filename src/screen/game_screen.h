@@ -86,6 +86,7 @@ class GameScreen {
   WindowId GameWindow() const { return gameWindow_; }
   Point GameOrigin() const { return origin_; }
   const ButtonTable& Buttons() const { return buttons_; }
+  const Rect& Button(ButtonSlot slot) const { return buttons_[SlotIndex(slot)]; }
   PixelTests& Pixels() { return pixels_; }
   TextRecog& Recogniser() { return recogniser_; }
 
@@ -112,7 +113,7 @@ class GameScreen {
   // Looks for the button's reference images in its rectangle and marks the
   // state with the answer; `found` gets the centre of the image found.
   bool TestButton(ButtonSlot slot, Point* found = nullptr);
-  Rect& Button(ButtonSlot slot);
+  Rect& TableEntry(ButtonSlot slot);
   std::int32_t ReadNumberAt(std::int32_t setId, const Rect& rect, std::int32_t tolerance);
   // Moves
   bool PointInsideWindow(Point p);

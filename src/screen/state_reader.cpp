@@ -66,7 +66,7 @@ bool GameScreen::TestButton(ButtonSlot slot, Point* found) {
   return false;
 }
 
-Rect& GameScreen::Button(ButtonSlot slot) {
+Rect& GameScreen::TableEntry(ButtonSlot slot) {
   return buttons_[SlotIndex(slot)];
 }
 
@@ -87,7 +87,8 @@ StateString GameScreen::ReadState() {
     outOfCoins_ = false;
   }
   if (mode == kWelcomeScreen && TestButton(ButtonSlot::kWelcomePlay, &found)) {
-    Button(ButtonSlot::kWelcomePlay) = Button(ButtonSlot::kCollect) = At(found, kWelcomePlayAround);
+    TableEntry(ButtonSlot::kWelcomePlay) = TableEntry(ButtonSlot::kCollect) =
+        At(found, kWelcomePlayAround);
   }
   if (mode == kChooseOneScreen) {
     ReadChooseOneScreen();
@@ -101,7 +102,7 @@ StateString GameScreen::ReadState() {
     CaptureDisplay(At(origin_, kPickArea));
   }
   if (mode == kPlayAgainScreen) {
-    Rect& button = Button(ButtonSlot::kPlayAgain);
+    Rect& button = TableEntry(ButtonSlot::kPlayAgain);
     button = At(origin_, kPlayAgainSearch);
     if (const std::optional<Point> edge = PlayAgainTest(pixels_, button, found)) {
       working_[SlotIndex(ButtonSlot::kPlayAgain)] = 'X';
@@ -111,7 +112,7 @@ StateString GameScreen::ReadState() {
   if (mode == kRankScreen) {
     ReadRankScreen();
     if (TestButton(ButtonSlot::kRankOk, &found))
-      Button(ButtonSlot::kRankOk) = At(found, kRankButtonAround);
+      TableEntry(ButtonSlot::kRankOk) = At(found, kRankButtonAround);
   }
   if (mode == kTreasureScreen) TestButton(ButtonSlot::kCollect);
 
@@ -174,14 +175,15 @@ void GameScreen::ReadRefillScreen() {
   const std::uint32_t now = clock_.TickCount();
   lastRefillRead_ = now;
   Point found;
-  if (TestButton(ButtonSlot::kClaim, &found)) Button(ButtonSlot::kClaim) = At(found, kClaimAround);
+  if (TestButton(ButtonSlot::kClaim, &found))
+    TableEntry(ButtonSlot::kClaim) = At(found, kClaimAround);
   if (firstRefillRead_) {
     lastConfirmTest_ = now - kConfirmIntervalMs;
     firstRefillRead_ = false;
   }
   if (!ContinueTestDue(state_.autoPlay, now, lastConfirmTest_)) return;
   if (TestButton(ButtonSlot::kContinue, &found))
-    Button(ButtonSlot::kContinue) = At(found, kContinueAround);
+    TableEntry(ButtonSlot::kContinue) = At(found, kContinueAround);
   lastConfirmTest_ = now;
 }
 

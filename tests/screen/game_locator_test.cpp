@@ -36,7 +36,7 @@ TEST_F(LocatorTest, LostGameIsSearchedRegionByRegion) {
   for (const Rect& region : regions) {
     EXPECT_FALSE(LocateAndWatch());
     EXPECT_EQ(SearchedLastCall(), region);
-    EXPECT_EQ(state_.screenMode, 0);
+    EXPECT_EQ(state_.screenMode, kNoScreen);
     EXPECT_EQ(Screen().GameOrigin(), (Point{0, 0}));
   }
 }
@@ -44,7 +44,7 @@ TEST_F(LocatorTest, LostGameIsSearchedRegionByRegion) {
 TEST_F(LocatorTest, FoundGameIsWatchedInASquareAroundIt) {
   Put(157, kOrigin);
   ASSERT_TRUE(LocateAndWatch());
-  EXPECT_EQ(state_.screenMode, 8);
+  EXPECT_EQ(state_.screenMode, kPlayScreen);
   EXPECT_EQ(Screen().GameOrigin(), kOrigin);
   EXPECT_TRUE(LocateAndWatch());
   EXPECT_EQ(SearchedLastCall(),
@@ -77,7 +77,7 @@ TEST_F(LocatorTest, AChangeOfScreenIsFoundThroughTheRegions) {
   Put(223, {300, 700});
   EXPECT_FALSE(Screen().LocateGameArea()) << "only the old square is searched";
   EXPECT_TRUE(LocateWithinSixCalls());
-  EXPECT_EQ(state_.screenMode, 2);
+  EXPECT_EQ(state_.screenMode, kChooseOneScreen);
 }
 
 TEST_F(LocatorTest, ButtonTableAndMovePointFollowTheOrigin) {
@@ -109,8 +109,8 @@ TEST_F(LocatorTest, ButtonTableAndMovePointFollowTheOrigin) {
     EXPECT_EQ(b[c.button], c.expect);
   }
   EXPECT_EQ(state_.movePoint, (Point{o.x + 99, o.y - 284}));
-  EXPECT_EQ(b[2].Width(), 40);
-  EXPECT_EQ(b[2].Height(), 41);
+  EXPECT_EQ(Screen().Button(ButtonSlot::kBucket).Width(), 40);
+  EXPECT_EQ(Screen().Button(ButtonSlot::kBucket).Height(), 41);
 }
 
 TEST_F(LocatorTest, HeldMouseButtonStopsEverything) {
@@ -120,7 +120,7 @@ TEST_F(LocatorTest, HeldMouseButtonStopsEverything) {
   const int captures = desktop_.CaptureCount();
   desktop_.HoldButton(MouseButton::kLeft, true);
   EXPECT_TRUE(Screen().LocateGameArea()) << "the previous outcome";
-  EXPECT_EQ(state_.screenMode, 0);
+  EXPECT_EQ(state_.screenMode, kNoScreen);
   EXPECT_EQ(desktop_.CaptureCount(), captures);
   EXPECT_TRUE(desktop_.Events().empty());
 
@@ -129,10 +129,10 @@ TEST_F(LocatorTest, HeldMouseButtonStopsEverything) {
   desktop_.SetButtonsSwapped(true);
   desktop_.HoldButton(MouseButton::kLeft, true);
   EXPECT_TRUE(Screen().LocateGameArea());
-  EXPECT_EQ(state_.screenMode, 8) << "left is secondary now";
+  EXPECT_EQ(state_.screenMode, kPlayScreen) << "left is secondary now";
   desktop_.HoldButton(MouseButton::kRight, true);
   EXPECT_TRUE(Screen().LocateGameArea());
-  EXPECT_EQ(state_.screenMode, 0);
+  EXPECT_EQ(state_.screenMode, kNoScreen);
 }
 
 TEST_F(LocatorTest, ZoomResetOncePerWindowWhenInFrontAfterThreeSeconds) {
