@@ -2,7 +2,9 @@
 
 namespace kestrel {
 
-std::time_t SystemTickerClock::Now() { return std::time(nullptr); }
+std::time_t SystemTickerClock::Now() {
+  return std::time(nullptr);
+}
 
 std::optional<std::time_t> SystemTickerClock::ToTime(const std::tm& record) {
   std::tm local = record;

@@ -12,7 +12,8 @@ std::string BuildText(const std::vector<TickerEntry>& entries, const std::vector
     const std::optional<std::time_t> start = clock.ToTime(entry.start);
     const std::optional<std::time_t> end = clock.ToTime(entry.end);
     const bool tagged = std::find(tags.begin(), tags.end(), entry.tag) != tags.end();
-    const bool due = start && end && std::difftime(now, *start) >= 0 && std::difftime(*end, now) >= 0;
+    const bool due =
+        start && end && std::difftime(now, *start) >= 0 && std::difftime(*end, now) >= 0;
     if (!tagged || !due || tickCounter >= entry.duration) continue;
     if (!result.empty()) result += kTickerSeparator;
     result += entry.text;

@@ -5,28 +5,23 @@
 #include <string>
 #include <vector>
 
+#include "tests/settings/temp_dir.h"
 #include "ticker/colour_value.h"
 #include "ticker/ticker_address.h"
-#include "tests/settings/temp_dir.h"
 
 namespace kestrel {
 namespace {
 
-std::string Narrow(const std::u32string& text) { return std::string(text.begin(), text.end()); }
+std::string Narrow(const std::u32string& text) {
+  return std::string(text.begin(), text.end());
+}
 
 TEST(NextFrameTest, LongLineScrollsAndWraps) {
   const std::u32string line = U"ABCDEFGHIJ";
   const std::vector<std::string> expect = {
-      "ABCDEFGHIJ",
-      "BCDEFGHIJ",
-      "CDEFGHIJ",
-      "DEFGHIJ",
-      "EFGHIJ",
-      "FGHIJ",
-      "GHIJ",
+      "ABCDEFGHIJ",         "BCDEFGHIJ",        "CDEFGHIJ", "DEFGHIJ", "EFGHIJ", "FGHIJ", "GHIJ",
       "HIJ ... ABCDEFGHIJ",  // the tail is shorter than the 4 that fit
-      "IJ ... ABCDEFGHIJ",
-      "J ... ABCDEFGHIJ",
+      "IJ ... ABCDEFGHIJ",  "J ... ABCDEFGHIJ",
       "ABCDEFGHIJ",  // round again
       "BCDEFGHIJ",
   };

@@ -42,9 +42,10 @@ TEST_F(BuildTextTest, TagsAndTimeWindow) {
       {"ALL shows, a foreign tag does not",
        Entry(before, after, "60", "ALL", "news") + Entry(before, after, "60", "OTHER", "foreign"),
        "news"},
-      {"every tag of the program", Entry(before, after, "60", "PLUMKIN SLOTS", "a") +
-                                       Entry(before, after, "60", "COPPER LOUNGE", "b") +
-                                       Entry(before, after, "60", "VANTOR", "c"),
+      {"every tag of the program",
+       Entry(before, after, "60", "PLUMKIN SLOTS", "a") +
+           Entry(before, after, "60", "COPPER LOUNGE", "b") +
+           Entry(before, after, "60", "VANTOR", "c"),
        "a ... b ... c"},
       {"tags compared exactly",
        Entry(before, after, "60", "all", "lower") + Entry(before, after, "60", "ALL ", "blank") +
@@ -67,8 +68,8 @@ TEST_F(BuildTextTest, TagsAndTimeWindow) {
        Entry(before, after, "60", "ALL", "A") + Entry(before, before, "60", "ALL", "over") +
            Entry(before, after, "60", "ALL", "B"),
        "A ... B"},
-      {"dates no time value holds never show", Entry("1/2147483647/2147483647 0:00", after, "60", "ALL", "x"),
-       ""},
+      {"dates no time value holds never show",
+       Entry("1/2147483647/2147483647 0:00", after, "60", "ALL", "x"), ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -102,12 +103,9 @@ TEST_F(BuildTextTest, PresentTimeMovesEntriesInAndOut) {
     const char* expect;
   };
   const Case cases[] = {
-      {Utc(2020, 1, 10, 11, 59, 59), ""},
-      {Utc(2020, 1, 10, 12, 0, 0), "first"},
-      {Utc(2020, 1, 10, 12, 0, 59), "first"},
-      {Utc(2020, 1, 10, 12, 1, 0), "first ... second"},
-      {Utc(2020, 1, 10, 12, 1, 1), "second"},
-      {Utc(2020, 1, 10, 12, 2, 0), "second"},
+      {Utc(2020, 1, 10, 11, 59, 59), ""},     {Utc(2020, 1, 10, 12, 0, 0), "first"},
+      {Utc(2020, 1, 10, 12, 0, 59), "first"}, {Utc(2020, 1, 10, 12, 1, 0), "first ... second"},
+      {Utc(2020, 1, 10, 12, 1, 1), "second"}, {Utc(2020, 1, 10, 12, 2, 0), "second"},
       {Utc(2020, 1, 10, 12, 2, 1), ""},
   };
   for (const Case& c : cases) {

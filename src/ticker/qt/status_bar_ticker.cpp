@@ -64,8 +64,8 @@ void StatusBarTicker::OnDownloaded(DownloadResult result) {
     Fail(kTickerDownloadFailed, result.detail);
     return;
   }
-  entries = ParseTickerFile(std::string_view(result.bytes.constData(),
-                                             static_cast<std::size_t>(result.bytes.size())));
+  entries = ParseTickerFile(
+      std::string_view(result.bytes.constData(), static_cast<std::size_t>(result.bytes.size())));
   if (entries.empty()) {
     Fail(kTickerFileEmpty);
     return;
@@ -79,10 +79,9 @@ void StatusBarTicker::OnDownloaded(DownloadResult result) {
     return;
   }
   state = State::kRunning;
-  window = new TickerWindow(owner, hostRect, textColour, backgroundColour,
-                            [this](std::int64_t tick) {
-                              return BuildText(entries, tags, tick, *clock);
-                            });
+  window = new TickerWindow(
+      owner, hostRect, textColour, backgroundColour,
+      [this](std::int64_t tick) { return BuildText(entries, tags, tick, *clock); });
   window->Start();
 }
 

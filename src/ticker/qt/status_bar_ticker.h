@@ -39,8 +39,8 @@ class StatusBarTicker {
   enum class State { kIdle, kDownloading, kRunning, kEnded };
 
   struct Options {
-    TickerDownloadOptions download;   // tests shorten the timeout or allow plain http
-    TickerClock* clock = nullptr;     // nullptr: the system's; must outlive the ticker
+    TickerDownloadOptions download;  // tests shorten the timeout or allow plain http
+    TickerClock* clock = nullptr;    // nullptr: the system's; must outlive the ticker
   };
 
   StatusBarTicker();

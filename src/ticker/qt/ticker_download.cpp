@@ -10,8 +10,12 @@
 namespace kestrel {
 namespace {
 
-constexpr int kFirstHttpSuccess = 200;
-constexpr int kLastHttpSuccess = 299;
+bool IsSuccess(int status) {
+  return status >= 200 && status <= 299;
+}
+bool IsRedirect(int status) {
+  return status == 301 || status == 302 || status == 303 || status == 307 || status == 308;
+}
 
 }  // namespace
 
@@ -23,9 +27,12 @@ TickerDownload::TickerDownload(TickerDownloadOptions downloadOptions, QObject* p
   // cached copy and ask proxies for a fresh one.
   network->setCache(nullptr);
   network->setCookieJar(nullptr);
+  // Redirects are followed here, one by one, so that each target is checked.
+  network->setRedirectPolicy(QNetworkRequest::ManualRedirectPolicy);
   deadline.setSingleShot(true);
   connect(&deadline, &QTimer::timeout, this, [this] {
-    Finish({DownloadError::kTimedOut, {},
+    Finish({DownloadError::kTimedOut,
+            {},
             QStringLiteral("no complete answer within %1 ms").arg(options.timeoutMs)});
   });
 }
@@ -45,37 +52,38 @@ bool TickerDownload::SchemeAllowed(const QUrl& url) const {
 void TickerDownload::Start(const QUrl& address, std::function<void(DownloadResult)> onDone) {
   done = std::move(onDone);
   if (!SchemeAllowed(address)) {
-    const DownloadResult refused{DownloadError::kSchemeRefused, {},
-                                 QStringLiteral("not an https address: %1")
-                                     .arg(address.toString(QUrl::RemoveUserInfo))};
+    const DownloadResult refused{
+        DownloadError::kSchemeRefused,
+        {},
+        QStringLiteral("not an https address: %1").arg(address.toString(QUrl::RemoveUserInfo))};
     // Reported from the event loop, as every other outcome.
     QTimer::singleShot(0, this, [this, refused] { Finish(refused); });
     return;
   }
+  deadline.start(options.timeoutMs);
+  Get(address);
+}
 
-  QNetworkRequest request(address);
+void TickerDownload::Get(const QUrl& url) {
+  QNetworkRequest request(url);
   request.setAttribute(QNetworkRequest::CacheLoadControlAttribute, QNetworkRequest::AlwaysNetwork);
   request.setAttribute(QNetworkRequest::CacheSaveControlAttribute, false);
   request.setRawHeader("Cache-Control", "no-cache");
   request.setRawHeader("Pragma", "no-cache");
-  request.setAttribute(QNetworkRequest::RedirectPolicyAttribute,
-                       QNetworkRequest::UserVerifiedRedirectPolicy);
-  request.setMaximumRedirectsAllowed(options.maxRedirects);
   if (!options.extraCaCertificates.isEmpty()) {
     QSslConfiguration tls = QSslConfiguration::defaultConfiguration();
     tls.addCaCertificates(options.extraCaCertificates);
     request.setSslConfiguration(tls);
   }
-
-  deadline.start(options.timeoutMs);
+  received.clear();
   reply = network->get(request);
   connect(reply, &QNetworkReply::readyRead, this, &TickerDownload::OnReadyRead);
-  connect(reply, &QNetworkReply::redirected, this, &TickerDownload::OnRedirected);
   connect(reply, &QNetworkReply::finished, this, &TickerDownload::OnFinished);
   connect(reply, &QNetworkReply::metaDataChanged, this, [this] {
     const QVariant length = reply->header(QNetworkRequest::ContentLengthHeader);
     if (length.isValid() && length.toLongLong() > options.maxBytes) {
-      Finish({DownloadError::kTooLarge, {},
+      Finish({DownloadError::kTooLarge,
+              {},
               QStringLiteral("announced %1 bytes, more than %2")
                   .arg(length.toLongLong())
                   .arg(options.maxBytes)});
@@ -87,40 +95,59 @@ void TickerDownload::OnReadyRead() {
   if (finished || !reply) return;
   received += reply->readAll();
   if (received.size() > options.maxBytes) {
-    Finish({DownloadError::kTooLarge, {},
-            QStringLiteral("more than %1 bytes").arg(options.maxBytes)});
+    Finish(
+        {DownloadError::kTooLarge, {}, QStringLiteral("more than %1 bytes").arg(options.maxBytes)});
   }
-}
-
-void TickerDownload::OnRedirected(const QUrl& target) {
-  if (finished || !reply) return;
-  if (!SchemeAllowed(target)) {
-    Finish({DownloadError::kRedirectRefused, {},
-            QStringLiteral("refused a redirect to %1").arg(target.toString(QUrl::RemoveUserInfo))});
-    return;
-  }
-  emit reply->redirectAllowed();
 }
 
 void TickerDownload::OnFinished() {
   if (finished || !reply) return;
   received += reply->readAll();
   if (received.size() > options.maxBytes) {
-    Finish({DownloadError::kTooLarge, {},
-            QStringLiteral("more than %1 bytes").arg(options.maxBytes)});
+    Finish(
+        {DownloadError::kTooLarge, {}, QStringLiteral("more than %1 bytes").arg(options.maxBytes)});
     return;
   }
-  const QVariant status = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
-  if (status.isValid() &&
-      (status.toInt() < kFirstHttpSuccess || status.toInt() > kLastHttpSuccess)) {
-    Finish({DownloadError::kHttpStatus, {}, QStringLiteral("HTTP status %1").arg(status.toInt())});
+  const QVariant statusAttribute = reply->attribute(QNetworkRequest::HttpStatusCodeAttribute);
+  const int status = statusAttribute.isValid() ? statusAttribute.toInt() : 0;
+  if (IsRedirect(status)) {
+    FollowRedirect();
     return;
   }
-  if (reply->error() != QNetworkReply::NoError) {
+  if (statusAttribute.isValid() && !IsSuccess(status)) {
+    Finish({DownloadError::kHttpStatus, {}, QStringLiteral("HTTP status %1").arg(status)});
+    return;
+  }
+  if (reply->error() != QNetworkReply::NoError || !statusAttribute.isValid()) {
     Finish({DownloadError::kNetwork, {}, reply->errorString()});
     return;
   }
   Finish({DownloadError::kNone, received, {}});
+}
+
+void TickerDownload::FollowRedirect() {
+  const QUrl location = reply->header(QNetworkRequest::LocationHeader).toUrl();
+  const QUrl target = reply->url().resolved(location);
+  if (location.isEmpty()) {
+    Finish({DownloadError::kHttpStatus, {}, QStringLiteral("redirect without a location")});
+    return;
+  }
+  if (++redirects > options.maxRedirects) {
+    Finish({DownloadError::kRedirectRefused,
+            {},
+            QStringLiteral("more than %1 redirects").arg(options.maxRedirects)});
+    return;
+  }
+  if (!SchemeAllowed(target)) {
+    Finish({DownloadError::kRedirectRefused,
+            {},
+            QStringLiteral("refused a redirect to %1").arg(target.toString(QUrl::RemoveUserInfo))});
+    return;
+  }
+  QNetworkReply* previous = reply;
+  previous->disconnect(this);
+  previous->deleteLater();
+  Get(target);
 }
 
 void TickerDownload::Finish(DownloadResult result) {

@@ -34,11 +34,11 @@ struct TickerDownloadOptions {
 enum class DownloadError {
   kNone,
   kSchemeRefused,    // the address is not https (or not a usable address)
-  kRedirectRefused,  // a redirect to anything but https
+  kRedirectRefused,  // a redirect to anything but https, or too many of them
   kTimedOut,
   kTooLarge,
   kHttpStatus,  // the server answered, but not with success
-  kNetwork,     // connection, TLS, too many redirects, and the like
+  kNetwork,     // connection, TLS, and the like
 };
 
 struct DownloadResult {
@@ -62,7 +62,8 @@ class TickerDownload : public QObject {
  private:
   bool SchemeAllowed(const QUrl& url) const;
   void OnReadyRead();
-  void OnRedirected(const QUrl& target);
+  void Get(const QUrl& url);
+  void FollowRedirect();
   void OnFinished();
   void Finish(DownloadResult result);
 
@@ -72,6 +73,7 @@ class TickerDownload : public QObject {
   QTimer deadline;
   QByteArray received;
   std::function<void(DownloadResult)> done;
+  int redirects = 0;
   bool finished = false;
 };
 

@@ -41,12 +41,8 @@ TickerWindow::TickerWindow(QWidget* owner, const QRect& rect, QColor text, QColo
   hide();  // explicitly, so showing the owner does not show it
   frameTimer.setInterval(kTickerFrameMs);
   rebuildTimer.setInterval(kTickerRebuildMs);
-  connect(&frameTimer, &QTimer::timeout, this, [this] {
-    if (!isVisible()) return;
-    NextFrameOfLine();
-    update();
-  });
-  connect(&rebuildTimer, &QTimer::timeout, this, &TickerWindow::Rebuild);
+  connect(&frameTimer, &QTimer::timeout, this, &TickerWindow::FrameTick);
+  connect(&rebuildTimer, &QTimer::timeout, this, &TickerWindow::RebuildTick);
 }
 
 void TickerWindow::Start() {
@@ -86,7 +82,14 @@ void TickerWindow::NextFrameOfLine() {
   frame = ToQString(shown, VisibleLength(metrics, shown, contentsRect().width()));
 }
 
-void TickerWindow::Rebuild() {
+void TickerWindow::FrameTick() {
+  // A hidden window is never painted, so its line does not move either.
+  if (isHidden()) return;
+  NextFrameOfLine();
+  update();
+}
+
+void TickerWindow::RebuildTick() {
   const std::string next = source(tickCounter);
   if (next.empty()) {
     frameTimer.stop();

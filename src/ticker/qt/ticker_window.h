@@ -34,6 +34,12 @@ class TickerWindow : public QWidget {
   // two timers.
   void Start();
 
+  // What the two timers do: the next frame of the line (and a repaint), and
+  // the line built again for the next tick. Public so that a test can step
+  // the window without waiting for its timers.
+  void FrameTick();
+  void RebuildTick();
+
   // The line as last built, the characters drawn now, the tick counter.
   const QString& Line() const { return line; }
   const QString& Frame() const { return frame; }
@@ -44,7 +50,6 @@ class TickerWindow : public QWidget {
 
  private:
   void NextFrameOfLine();
-  void Rebuild();
   // How many leading characters of text fit into the window's width.
   std::size_t CharactersThatFit(const std::u32string& text) const;
 
