@@ -79,8 +79,8 @@ inline void KeepPicture(const QImage& image, const QString& name) {
 class ScopedWorkingFolder {
  public:
   ScopedWorkingFolder() : previous(QDir::currentPath()) {
-    folder = QDir::tempPath() + "/kestrel-ticker-cwd-" + QString::number(QCoreApplication::applicationPid()) +
-             "-" + QString::number(++counter);
+    folder = QDir::tempPath() + "/kestrel-ticker-cwd-" +
+             QString::number(QCoreApplication::applicationPid()) + "-" + QString::number(++counter);
     QDir().mkpath(folder);
     QDir::setCurrent(folder);
   }
@@ -92,7 +92,8 @@ class ScopedWorkingFolder {
   }
   // Names of everything in the folder, hidden entries included.
   QStringList Entries() const {
-    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    return QDir(folder).entryList(QDir::AllEntries | QDir::Hidden | QDir::System |
+                                  QDir::NoDotAndDotDot);
   }
 
  private:

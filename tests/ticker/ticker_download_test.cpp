@@ -146,12 +146,9 @@ TEST(TickerDownloadTest, AddressesOtherThanHttpsAreRefusedBeforeAnyRequest) {
     QUrl address;
   };
   const Case cases[] = {
-      {"plain http", server.Url("/ticker.txt")},
-      {"ftp", QUrl("ftp://127.0.0.1/ticker.txt")},
-      {"file", QUrl("file:///etc/hostname")},
-      {"data", QUrl("data:text/plain,1/1/2020 1:00")},
-      {"no host", QUrl("https:///ticker.txt")},
-      {"empty", QUrl()},
+      {"plain http", server.Url("/ticker.txt")}, {"ftp", QUrl("ftp://127.0.0.1/ticker.txt")},
+      {"file", QUrl("file:///etc/hostname")},    {"data", QUrl("data:text/plain,1/1/2020 1:00")},
+      {"no host", QUrl("https:///ticker.txt")},  {"empty", QUrl()},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -39,7 +39,8 @@ LocalHttpServer::LocalHttpServer() : server(std::make_unique<QTcpServer>()), tls
   Listen();
 }
 
-LocalHttpServer::LocalHttpServer(const QSslCertificate& certificate, const QSslKey& key) : tls(true) {
+LocalHttpServer::LocalHttpServer(const QSslCertificate& certificate, const QSslKey& key)
+    : tls(true) {
   auto sslServer = std::make_unique<QSslServer>();
   QSslConfiguration configuration = QSslConfiguration::defaultConfiguration();
   configuration.setLocalCertificate(certificate);
@@ -62,7 +63,9 @@ void LocalHttpServer::Listen() {
   server->listen(QHostAddress::LocalHost, 0);
 }
 
-bool LocalHttpServer::Listening() const { return server->isListening(); }
+bool LocalHttpServer::Listening() const {
+  return server->isListening();
+}
 
 QUrl LocalHttpServer::Url(const QString& path) const {
   return QUrl(QStringLiteral("%1://127.0.0.1:%2%3")
