@@ -66,9 +66,9 @@ class StatusBarTickerTest : public ::testing::Test {
 };
 
 TEST_F(StatusBarTickerTest, DueEntriesOfTheProgramShowInTheBottomBar) {
-  server.Serve("/ticker.txt", Body(Entry("60", "ALL", "Double coins today") +
-                                   Entry("60", "ELSEWHERE", "Not for us") +
-                                   Entry("60", "VANTOR", "Vantor news")));
+  server.Serve("/ticker.txt",
+               Body(Entry("60", "ALL", "Double coins today") +
+                    Entry("60", "ELSEWHERE", "Not for us") + Entry("60", "VANTOR", "Vantor news")));
   owner.show();
   Make();
   Run("/ticker.txt", &owner);
@@ -208,8 +208,8 @@ TEST_F(StatusBarTickerTest, DestroyedWhileDownloadingOrShowing) {
   server.Serve("/good.txt", Body(Entry("60", "ALL", "news")));
   owner.show();
   Make();
-  ticker->Init(&owner, kHostRect, server.Url("/stalled.txt").toString().toStdString(),
-               kProgramTags, kWhiteValue, kRedValue);
+  ticker->Init(&owner, kHostRect, server.Url("/stalled.txt").toString().toStdString(), kProgramTags,
+               kWhiteValue, kRedValue);
   ticker->Start();
   ASSERT_TRUE(WaitUntil([&] { return !server.Requests().empty(); }));
   ticker.reset();

@@ -60,9 +60,9 @@ TEST_F(TickerWindowTest, TextThatFitsStandsStill) {
   EXPECT_EQ(first.pixelColor(first.width() - 1, 0), kRed);
   EXPECT_EQ(first.pixelColor(first.width() - 1, first.height() - 1), kRed);
   EXPECT_GT(test::CountPixels(first, [](QColor c) { return c == kWhite; }), 0);
-  EXPECT_EQ(test::CountPixels(first,
-                              [](QColor c) { return c.red() != 255 || c.green() != c.blue(); }),
-            0);
+  EXPECT_EQ(
+      test::CountPixels(first, [](QColor c) { return c.red() != 255 || c.green() != c.blue(); }),
+      0);
   // Left-aligned, and vertically about centred.
   const test::InkColumns ink = InkOf(first, kRed);
   EXPECT_LT(ink.first, 3);
@@ -169,6 +169,18 @@ TEST_F(TickerWindowTest, HiddenWhenTheFirstLineIsEmptyAndNeverShownLater) {
   window->RebuildTick();
   RunDeferredDeletes();
   EXPECT_FALSE(window);
+}
+
+TEST_F(TickerWindowTest, LargeDefaultFontShrinksToTheBarHeight) {
+  const QFont before = QApplication::font();
+  QFont large = before;
+  large.setPixelSize(30);
+  QApplication::setFont(large);
+  TickerWindow tall(&owner, kHostRect, kWhite, kRed, [](std::int64_t) { return "Happy gaming"; });
+  QApplication::setFont(before);
+  EXPECT_EQ(tall.font().family(), large.family());
+  EXPECT_LE(QFontMetrics(tall.font()).height(), kHostRect.height());
+  EXPECT_GT(QFontMetrics(tall.font()).height(), kHostRect.height() - 4);  // not needlessly small
 }
 
 TEST_F(TickerWindowTest, LineIsPlainTextNeverMarkup) {

@@ -1,5 +1,7 @@
 #include "ticker/qt/ticker_window.h"
 
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QFontMetricsF>
 #include <QPaintEvent>
 #include <QPainter>
@@ -9,6 +11,19 @@
 
 namespace kestrel {
 namespace {
+
+// The smallest pixel size the text is shrunk to for a low window.
+constexpr int kSmallestPixelSize = 6;
+
+// The default font, made just small enough that a whole line, descenders
+// included, fits into height.
+QFont FontFittingHeight(QFont font, int height) {
+  int pixelSize = QFontInfo(font).pixelSize();
+  while (QFontMetrics(font).height() > height && pixelSize > kSmallestPixelSize) {
+    font.setPixelSize(--pixelSize);
+  }
+  return font;
+}
 
 // Measuring starts with this many characters and doubles, so a long line
 // costs only about as much as the part of it that shows.
@@ -37,6 +52,7 @@ TickerWindow::TickerWindow(QWidget* owner, const QRect& rect, QColor text, QColo
       backgroundColour(background),
       source(std::move(lineSource)) {
   setGeometry(rect);
+  setFont(FontFittingHeight(font(), rect.height()));
   setAttribute(Qt::WA_OpaquePaintEvent);
   hide();  // explicitly, so showing the owner does not show it
   frameTimer.setInterval(kTickerFrameMs);
