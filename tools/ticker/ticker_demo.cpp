@@ -69,8 +69,8 @@ int Run(int argc, char** argv) {
   const QCommandLineOption urlOption("url", "Fetch this https address instead of serving.", "URL");
   parser.addOptions({outOption, secondsOption, fileOption, urlOption});
   parser.process(app);
-  const int seconds = parser.isSet(secondsOption) ? parser.value(secondsOption).toInt()
-                                                  : kDefaultSeconds;
+  const int seconds =
+      parser.isSet(secondsOption) ? parser.value(secondsOption).toInt() : kDefaultSeconds;
   const QString out = parser.value(outOption);
   if (!out.isEmpty()) QDir().mkpath(out);
 
@@ -145,7 +145,8 @@ int Run(int argc, char** argv) {
     std::printf("frame %03d: [%s]\n", frameNumber, qPrintable(lastFrame));
     if (!out.isEmpty()) {
       const QImage bar = owner.grab(kHostRect.adjusted(-4, -4, 4, 4)).toImage();
-      bar.save(QStringLiteral("%1/frame-%2.png").arg(out).arg(frameNumber, 3, 10, QLatin1Char('0')));
+      bar.save(
+          QStringLiteral("%1/frame-%2.png").arg(out).arg(frameNumber, 3, 10, QLatin1Char('0')));
     }
     ++frameNumber;
   });
@@ -154,13 +155,16 @@ int Run(int argc, char** argv) {
   app.exec();
 
   if (!out.isEmpty()) owner.grab().save(out + "/window.png");
-  std::printf("ended: %s, %d frames\n",
-              ticker.CurrentState() == StatusBarTicker::State::kEnded ? "ticker gone" : "still running",
-              frameNumber);
+  std::printf(
+      "ended: %s, %d frames\n",
+      ticker.CurrentState() == StatusBarTicker::State::kEnded ? "ticker gone" : "still running",
+      frameNumber);
   return status;
 }
 
 }  // namespace
 }  // namespace kestrel
 
-int main(int argc, char** argv) { return kestrel::Run(argc, argv); }
+int main(int argc, char** argv) {
+  return kestrel::Run(argc, argv);
+}
