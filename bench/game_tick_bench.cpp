@@ -6,12 +6,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include "bench/ui_picture.h"
 #include "engine/play_state.h"
 #include "platform/clock.h"
 #include "platform/sim/sim_desktop.h"
 #include "practice/render.h"
 #include "screen/game_screen.h"
+#include "ui_picture.h"
 
 namespace kestrel {
 namespace {

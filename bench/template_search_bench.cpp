@@ -6,10 +6,10 @@
 
 #include <vector>
 
-#include "bench/ui_picture.h"
 #include "practice/canvas.h"
 #include "recog/resource_bitmap.h"
 #include "screen/template_search.h"
+#include "ui_picture.h"
 
 namespace kestrel {
 namespace {
@@ -87,7 +87,8 @@ void SearchStableSquare(benchmark::State& state, SearchFn search) {
 
 BENCHMARK_CAPTURE(SearchAllAbsent, plain, &SearchTemplatePlain)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SearchAllAbsent, fast, &SearchTemplate)->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(SearchFoundNearTheEnd, plain, &SearchTemplatePlain)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(SearchFoundNearTheEnd, plain, &SearchTemplatePlain)
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SearchFoundNearTheEnd, fast, &SearchTemplate)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(SearchStableSquare, plain, &SearchTemplatePlain)->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(SearchStableSquare, fast, &SearchTemplate)->Unit(benchmark::kMicrosecond);

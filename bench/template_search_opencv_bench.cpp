@@ -5,11 +5,10 @@
 #include <benchmark/benchmark.h>
 
 #include <opencv2/imgproc.hpp>
-
 #include <vector>
 
-#include "bench/ui_picture.h"
 #include "recog/resource_bitmap.h"
+#include "ui_picture.h"
 
 namespace kestrel {
 namespace {
@@ -22,8 +21,8 @@ cv::Mat ToMat(const Bitmap& b) {
   for (int y = 0; y < b.height; ++y)
     for (int x = 0; x < b.width; ++x) {
       const std::uint32_t c = b.Colour(x, y);
-      m.at<cv::Vec3b>(y, x) = cv::Vec3b(static_cast<uchar>(c >> 16), static_cast<uchar>(c >> 8),
-                                        static_cast<uchar>(c));
+      m.at<cv::Vec3b>(y, x) =
+          cv::Vec3b(static_cast<uchar>(c >> 16), static_cast<uchar>(c >> 8), static_cast<uchar>(c));
     }
   return m;
 }

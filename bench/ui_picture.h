@@ -17,7 +17,8 @@ inline Bitmap UiPicture(std::int32_t width, std::int32_t height, std::uint32_t s
   Bitmap b = Filled(width, height, Rgb(246, 246, 248));
   VerticalGradient(b, {0, 0, width - 1, 36}, Rgb(222, 225, 230), Rgb(200, 204, 210));
   for (int tab = 0; tab < 6; ++tab) {
-    FillRoundRect(b, {8 + tab * 210, 6, 8 + tab * 210 + 200, 36}, 6, tab == 0 ? Rgb(255, 255, 255) : Rgb(212, 215, 220));
+    FillRoundRect(b, {8 + tab * 210, 6, 8 + tab * 210 + 200, 36}, 6,
+                  tab == 0 ? Rgb(255, 255, 255) : Rgb(212, 215, 220));
     Text(b, {20 + tab * 210, 16}, "PLUMKIN SLOTS - TAB", Rgb(40, 40, 40));
   }
   Fill(b, {0, 37, width - 1, 72}, Rgb(255, 255, 255));
@@ -31,12 +32,16 @@ inline Bitmap UiPicture(std::int32_t width, std::int32_t height, std::uint32_t s
     if (top + 150 >= height) break;
     Fill(b, {left, top, left + 380, top + 150}, Rgb(255, 255, 255));
     Frame(b, {left, top, left + 380, top + 150}, Rgb(220, 222, 228));
-    VerticalGradient(b, {left + 1, top + 1, left + 379, top + 40}, Rgb(90 + pick(0, 60), 60, 150), Rgb(40, 30, 90));
+    VerticalGradient(b, {left + 1, top + 1, left + 379, top + 40},
+                     Rgb(static_cast<std::uint32_t>(90 + pick(0, 60)), 60, 150), Rgb(40, 30, 90));
     Text(b, {left + 12, top + 16}, "TODAY'S TOURNAMENT", Rgb(255, 255, 255));
     for (int line = 0; line < 6; ++line) {
       const int words = pick(3, 7);
       std::string text;
-      for (int w = 0; w < words; ++w) text += std::string(static_cast<std::size_t>(pick(2, 8)), static_cast<char>('A' + pick(0, 25))) + " ";
+      for (int w = 0; w < words; ++w)
+        text += std::string(static_cast<std::size_t>(pick(2, 8)),
+                            static_cast<char>('A' + pick(0, 25))) +
+                " ";
       Text(b, {left + 12, top + 50 + line * 14}, text, Rgb(50, 50, 60));
     }
     FillRoundRect(b, {left + 270, top + 118, left + 370, top + 142}, 8, Rgb(30, 120, 220));

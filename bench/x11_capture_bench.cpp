@@ -41,7 +41,8 @@ std::unique_ptr<X11Desktop> Open(const std::string& display, bool sharedMemory) 
 }
 
 void SetFrameCounters(benchmark::State& s) {
-  s.SetBytesProcessed(static_cast<std::int64_t>(s.iterations()) * static_cast<std::int64_t>(kFrameBytes));
+  s.SetBytesProcessed(static_cast<std::int64_t>(s.iterations()) *
+                      static_cast<std::int64_t>(kFrameBytes));
   s.counters["GB/s"] = benchmark::Counter(static_cast<double>(kFrameBytes) / 1e9,
                                           benchmark::Counter::kIsIterationInvariantRate);
 }
@@ -129,12 +130,14 @@ bool StartServers(Desktops& d) {
   }
   d.plainServer = std::make_unique<xtest::XServer>(xtest::XServer::Options{});
   if (!d.plainServer->Ok()) {
-    std::fprintf(stderr, "x11_capture_bench: no DISPLAY and no Xvfb of its own (%s); nothing measured\n",
+    std::fprintf(stderr,
+                 "x11_capture_bench: no DISPLAY and no Xvfb of its own (%s); nothing measured\n",
                  d.plainServer->Problem().c_str());
     return false;
   }
   d.plain = d.plainServer->Display();
-  d.managedServer = std::make_unique<xtest::XServer>(xtest::XServer::Options{.windowManager = true});
+  d.managedServer =
+      std::make_unique<xtest::XServer>(xtest::XServer::Options{.windowManager = true});
   if (d.managedServer->Ok()) {
     d.managed = d.managedServer->Display();
   } else {
@@ -156,9 +159,11 @@ bool FillDesktop(Desktops& d, const std::string& display, bool withPage) {
   if (!scene->Ok()) return false;
   for (int i = 1; i < kListedWindows; ++i) {
     const std::int32_t at = 20 * i;
-    if (!scene->Show("Window " + std::to_string(i), "Bench", {at, at, at + 400, at + 300})) return false;
+    if (!scene->Show("Window " + std::to_string(i), "Bench", {at, at, at + 400, at + 300}))
+      return false;
   }
-  if (withPage && !scene->Show("Plumkin Slots - Chromium", "Chromium", kFullHd, &d.page)) return false;
+  if (withPage && !scene->Show("Plumkin Slots - Chromium", "Chromium", kFullHd, &d.page))
+    return false;
   if (!withPage && !scene->Show("Window 30", "Bench", {700, 100, 1500, 700})) return false;
   d.scenes.push_back(std::move(scene));
   return true;
@@ -188,21 +193,32 @@ int main(int argc, char** argv) {
   benchmark::RegisterBenchmark("memcpy/1920x1080", Memcpy)->Unit(ms)->UseRealTime();
   if (shared->HasSharedMemory()) {
     d.raw = xtest::RawSharedCapture::Open(d.plain, kFrameBytes);
-    if (d.raw) benchmark::RegisterBenchmark("capture/server_copy_only/1920x1080", ServerCopy, d.raw.get())->Unit(ms)->UseRealTime();
+    if (d.raw)
+      benchmark::RegisterBenchmark("capture/server_copy_only/1920x1080", ServerCopy, d.raw.get())
+          ->Unit(ms)
+          ->UseRealTime();
     benchmark::RegisterBenchmark("capture/shm/1920x1080", Capture, shared)->Unit(ms)->UseRealTime();
   } else {
     std::fprintf(stderr, "x11_capture_bench: the server shares no memory; SHM not measured\n");
   }
-  benchmark::RegisterBenchmark("capture/get_image/1920x1080", Capture, plain)->Unit(ms)->UseRealTime();
+  benchmark::RegisterBenchmark("capture/get_image/1920x1080", Capture, plain)
+      ->Unit(ms)
+      ->UseRealTime();
   const char* listName = shared->HasWindowManager() ? "list/30_windows/window_manager"
                                                     : "list/30_windows/no_window_manager";
-  benchmark::RegisterBenchmark(listName, List, shared)->Unit(benchmark::kMicrosecond)->UseRealTime();
+  benchmark::RegisterBenchmark(listName, List, shared)
+      ->Unit(benchmark::kMicrosecond)
+      ->UseRealTime();
   if (!d.managed.empty()) {
     if (X11Desktop* managed = Keep(d, Open(d.managed, true))) {
-      benchmark::RegisterBenchmark("list/30_windows/openbox", List, managed)->Unit(benchmark::kMicrosecond)->UseRealTime();
+      benchmark::RegisterBenchmark("list/30_windows/openbox", List, managed)
+          ->Unit(benchmark::kMicrosecond)
+          ->UseRealTime();
     }
   }
-  benchmark::RegisterBenchmark("live_tick/stable/1920x1080", LiveTick, shared)->Unit(ms)->UseRealTime();
+  benchmark::RegisterBenchmark("live_tick/stable/1920x1080", LiveTick, shared)
+      ->Unit(ms)
+      ->UseRealTime();
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();
   return 0;

@@ -2,7 +2,8 @@
 
 # Compiler warnings for a Kestrel target (never for third-party code).
 function(kestrel_warnings target)
-  target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wnon-virtual-dtor)
+  target_compile_options(${target} PRIVATE -Wall -Wextra -Wshadow -Wnon-virtual-dtor
+                                           -Wconversion -Wsign-conversion)
   if(KESTREL_WERROR)
     target_compile_options(${target} PRIVATE -Werror)
   endif()
@@ -18,14 +19,41 @@ function(kestrel_library name)
   kestrel_warnings(kestrel_${name})
 endfunction()
 
-# kestrel_add_test(name SOURCES ... [DEPS ...] [LABELS ...]) -> one GoogleTest executable, one CTest test.
+# kestrel_add_test(name SOURCES ... [DEPS ...] [LABELS ...] [WHOLE] [TIMEOUT s])
+#   -> one GoogleTest executable. Each of its tests becomes a CTest test of its
+#   own, so `ctest -j` spreads a long program over the cores; with WHOLE the
+#   program is one CTest test (for tests that share an expensive fixture, such
+#   as an X server, across the program). The labels name the subsystem; the
+#   label `threads` marks programs that start threads, which the thread
+#   sanitizer run covers.
 function(kestrel_add_test name)
-  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;LABELS" ${ARGN})
+  cmake_parse_arguments(ARG "WHOLE" "TIMEOUT" "SOURCES;DEPS;LABELS" ${ARGN})
   find_package(GTest REQUIRED)
+  include(GoogleTest)
+  if(NOT ARG_TIMEOUT)
+    set(ARG_TIMEOUT 600)
+  endif()
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
   kestrel_warnings(${name})
-  add_test(NAME ${name} COMMAND ${name})
-  set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT 600)
+  if("threads" IN_LIST ARG_LABELS)
+    if(NOT TARGET threaded_tests)
+      add_custom_target(threaded_tests)
+    endif()
+    add_dependencies(threaded_tests ${name})
+  endif()
+  if(ARG_WHOLE)
+    add_test(NAME ${name} COMMAND ${name})
+    set_tests_properties(${name} PROPERTIES LABELS "${ARG_LABELS}" TIMEOUT ${ARG_TIMEOUT})
+  else()
+    # Labels reach the discovered tests through their folder, which holds one
+    # test program (gtest_discover_tests passes no list of labels on).
+    set_property(DIRECTORY APPEND PROPERTY LABELS ${ARG_LABELS})
+    gtest_discover_tests(${name}
+      TEST_PREFIX "${name}."
+      DISCOVERY_MODE PRE_TEST
+      DISCOVERY_TIMEOUT 60
+      PROPERTIES TIMEOUT ${ARG_TIMEOUT})
+  endif()
 endfunction()

@@ -42,6 +42,8 @@ BoardSearchResult SearchBoard(const BoardList& board, Point movePoint) {
   return {};
 }
 
-bool BoardsDiffer(const BoardList& a, const BoardList& b) { return a != b; }
+bool BoardsDiffer(const BoardList& a, const BoardList& b) {
+  return a != b;
+}
 
 }  // namespace kestrel

@@ -10,7 +10,7 @@ namespace kestrel {
 inline constexpr std::size_t kBoardRowLength = 5;
 
 struct BoardSearchResult {
-  Point first = kNoPoint;      // the value for the first hint point
+  Point first = kNoPoint;       // the value for the first hint point
   std::optional<Point> second;  // the odd cell, when a move was found
 };
 

@@ -44,10 +44,10 @@ class Engine {
   PlayState& state_;
   WorkerStarter startWorker_;
 
-  StateString lastState_;      // state of the latest call made while no search ran
-  BoardList boardSnapshot_;    // board list taken together with lastState_
-  StateString searchedState_;  // state for which the last search was started
-  BoardList searchedSnapshot_; // board on which the last search was started
+  StateString lastState_;       // state of the latest call made while no search ran
+  BoardList boardSnapshot_;     // board list taken together with lastState_
+  StateString searchedState_;   // state for which the last search was started
+  BoardList searchedSnapshot_;  // board on which the last search was started
 };
 
 }  // namespace kestrel

@@ -36,20 +36,20 @@ struct PlayState {
   bool zoomResetPending = false;    // a zoom reset is owed to a newly chosen game window
   Point movePoint = kNoPoint;       // (x + 99, y - 284) of the current game origin
 
-  BoardList boardList;              // the board the engine's search scans
-  std::vector<Point> choiceList;    // places offered on the choose-one screen
-  std::int32_t chosenIndex = -1;    // which choice to take; -1 = none
-  std::vector<Point> pickList;      // pick markers found on a pick screen
+  BoardList boardList;            // the board the engine's search scans
+  std::vector<Point> choiceList;  // places offered on the choose-one screen
+  std::int32_t chosenIndex = -1;  // which choice to take; -1 = none
+  std::vector<Point> pickList;    // pick markers found on a pick screen
 
-  Rect displayRegion{0, 0, 0, 0};   // the part of the game the display shows
-  Bitmap displayImage;              // capture of the display region; empty = none
+  Rect displayRegion{0, 0, 0, 0};                     // the part of the game the display shows
+  Bitmap displayImage;                                // capture of the display region; empty = none
   std::array<Bitmap, kButtonCount> buttonImageCache;  // first capture of each button
-  Bitmap rankImage;                 // the player's rank badge; empty = none
+  Bitmap rankImage;                                   // the player's rank badge; empty = none
 
   std::atomic<bool> thinking{false};        // a board search runs on the worker
   std::atomic<Point> firstHint{kNoPoint};   // first place to act on for move 21
   std::atomic<Point> secondHint{kNoPoint};  // second place to act on for move 21
-  bool optionsChanged = false;      // the next engine call counts as a change
+  bool optionsChanged = false;              // the next engine call counts as a change
 
   // The thread of the running (or last) board search; owned here so that the
   // state it writes to cannot be destroyed under it.

@@ -15,7 +15,9 @@ inline constexpr std::size_t kStateLength = 22;
 
 // The state every read starts from, and what a read returns when the game
 // cannot be located: 22 dots.
-inline StateString StateTemplate() { return StateString(kStateLength, '.'); }
+inline StateString StateTemplate() {
+  return StateString(kStateLength, '.');
+}
 
 // The game buttons by their place in the state string (and in the button
 // table). The place is also the button's priority: the lowest pressable one
@@ -35,9 +37,13 @@ enum class ButtonSlot : std::int32_t {
 };
 
 // The slot's index into a state string or a button table.
-constexpr std::size_t SlotIndex(ButtonSlot slot) { return static_cast<std::size_t>(slot); }
+constexpr std::size_t SlotIndex(ButtonSlot slot) {
+  return static_cast<std::size_t>(slot);
+}
 // The move that presses the button of that slot.
-constexpr std::int32_t MoveOf(ButtonSlot slot) { return static_cast<std::int32_t>(slot); }
+constexpr std::int32_t MoveOf(ButtonSlot slot) {
+  return static_cast<std::int32_t>(slot);
+}
 // Whether `state` offers the button of that slot (false for a string too
 // short to hold it).
 inline bool Offers(const StateString& state, ButtonSlot slot) {

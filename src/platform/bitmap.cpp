@@ -1,6 +1,7 @@
 #include "platform/bitmap.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace kestrel {
 
@@ -31,6 +32,25 @@ Bitmap Bitmap::Copy(const Rect& rect) const {
     }
   }
   return copy;
+}
+
+void Bitmap::ClearOutside(const Rect& keep) {
+  if (Empty()) return;
+  const std::int32_t left = std::max(keep.left, 0), right = std::min(keep.right, width - 1);
+  const std::int32_t top = std::max(keep.top, 0), bottom = std::min(keep.bottom, height - 1);
+  const std::size_t bytes = BytesPerPixel();
+  const std::size_t rowBytes = static_cast<std::size_t>(width) * bytes;
+  const bool anyKept = left <= right && top <= bottom;
+  for (std::int32_t y = 0; y < height; ++y) {
+    std::uint8_t* row = Row(y);
+    if (!anyKept || y < top || y > bottom) {
+      std::memset(row, 0, rowBytes);
+      continue;
+    }
+    std::memset(row, 0, static_cast<std::size_t>(left) * bytes);
+    const std::size_t keptEnd = static_cast<std::size_t>(right + 1) * bytes;
+    std::memset(row + keptEnd, 0, rowBytes - keptEnd);
+  }
 }
 
 std::uint32_t Bitmap::Colour(std::int32_t x, std::int32_t y) const {

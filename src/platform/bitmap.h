@@ -35,6 +35,10 @@ struct Bitmap {
   // bitmap come out black; an empty bitmap for an empty rectangle.
   Bitmap Copy(const Rect& rect) const;
 
+  // Sets every pixel outside `keep` (both corners included) to black, the
+  // unused byte of 32-bit pixels too; all of them when `keep` is empty.
+  void ClearOutside(const Rect& keep);
+
   // Colour of pixel (x, y) in the 0x00BBGGRR form; 0 outside the bitmap.
   std::uint32_t Colour(std::int32_t x, std::int32_t y) const;
   // Sets pixel (x, y) from a 0x00BBGGRR colour; positions outside are ignored.

@@ -34,8 +34,18 @@ struct ScreenSize {
 
 // What kind of window the window system says it is. Docks, desktops, tool
 // bars, menus, splash screens, notifications and tooltips are never the game.
-enum class WindowType { kNormal, kDialog, kUtility, kDock, kDesktop, kToolbar, kMenu, kSplash,
-                        kNotification, kTooltip };
+enum class WindowType {
+  kNormal,
+  kDialog,
+  kUtility,
+  kDock,
+  kDesktop,
+  kToolbar,
+  kMenu,
+  kSplash,
+  kNotification,
+  kTooltip
+};
 
 struct WindowInfo {
   WindowId id = kNoWindow;
@@ -45,6 +55,9 @@ struct WindowInfo {
   bool visible = false;   // mapped and viewable
   bool minimised = false;
   WindowType type = WindowType::kNormal;
+  // The window this one belongs to as a dialog or pop-up (ICCCM
+  // WM_TRANSIENT_FOR); kNoWindow when it is no transient window.
+  WindowId transientFor = kNoWindow;
 };
 
 // Physical mouse buttons, as the hardware numbers them (before any swap).
@@ -77,8 +90,9 @@ class Desktop {
 
   // The screen's pixels in `area` as they show (windows on top included), as
   // a 32-bit bitmap of the area's size. Parts of the area outside the screen
-  // stay as `into` held them when it already had that size, black otherwise.
-  // False when nothing could be captured.
+  // are black, whatever `into` held before: every capture is a fresh
+  // picture, also when `into` is reused. False when nothing could be
+  // captured.
   virtual bool Capture(const WindowRect& area, Bitmap& into) = 0;
 
   // Cursor position; nullopt when it cannot be read.

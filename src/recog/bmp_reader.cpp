@@ -21,10 +21,13 @@ constexpr std::uint32_t kRedMask = 0x00FF0000;
 constexpr std::uint32_t kGreenMask = 0x0000FF00;
 constexpr std::uint32_t kBlueMask = 0x000000FF;
 
-BmpResult Fail(std::string error) { return BmpResult{Bitmap{}, std::move(error)}; }
+BmpResult Fail(std::string error) {
+  return BmpResult{Bitmap{}, std::move(error)};
+}
 
 bool KnownHeaderSize(std::uint32_t size) {
-  return size == kBitmapInfoHeaderSize || size == kBitmapV4HeaderSize || size == kBitmapV5HeaderSize;
+  return size == kBitmapInfoHeaderSize || size == kBitmapV4HeaderSize ||
+         size == kBitmapV5HeaderSize;
 }
 
 bool SupportedDepth(std::uint16_t bits) {
@@ -40,7 +43,7 @@ bool DecodePaletteRow(const std::uint8_t* row, std::int32_t width, std::uint16_t
   for (std::int32_t x = 0; x < width; ++x, out += 3) {
     const auto ux = static_cast<std::uint32_t>(x);
     const std::uint32_t shift = (perByte - 1 - ux % perByte) * bits;
-    const std::uint32_t index = (row[ux / perByte] >> shift) & mask;
+    const std::uint32_t index = (std::uint32_t{row[ux / perByte]} >> shift) & mask;
     if (index >= entries) return false;
     const std::uint8_t* entry = palette.data() + index * kPaletteEntrySize;
     out[0] = entry[0];
@@ -50,7 +53,8 @@ bool DecodePaletteRow(const std::uint8_t* row, std::int32_t width, std::uint16_t
   return true;
 }
 
-void DecodeDirectRow(const std::uint8_t* row, std::int32_t width, std::uint16_t bits, std::uint8_t* out) {
+void DecodeDirectRow(const std::uint8_t* row, std::int32_t width, std::uint16_t bits,
+                     std::uint8_t* out) {
   const std::size_t step = bits / 8u;
   for (std::int32_t x = 0; x < width; ++x, row += step, out += 3) {
     out[0] = row[0];
@@ -98,7 +102,8 @@ BmpResult ReadBmp(std::span<const std::uint8_t> bytes) {
       tablesStart += 12;
       if (fileSize < tablesStart) return Fail("file too short for its bit masks");
     }
-    if (GetLe32(masks) != kRedMask || GetLe32(masks + 4) != kGreenMask || GetLe32(masks + 8) != kBlueMask) {
+    if (GetLe32(masks) != kRedMask || GetLe32(masks + 4) != kGreenMask ||
+        GetLe32(masks + 8) != kBlueMask) {
       return Fail("unsupported bit masks");
     }
   } else if (header.compression != kBiRgb) {
@@ -117,16 +122,19 @@ BmpResult ReadBmp(std::span<const std::uint8_t> bytes) {
   const std::uint64_t paletteEnd = tablesStart + paletteEntries * kPaletteEntrySize;
   if (paletteEnd > fileSize) return Fail("palette runs past the end of the file");
   if (dataOffset < paletteEnd || dataOffset > fileSize) {
-    return Fail("pixel data offset " + std::to_string(dataOffset) + " overlaps the headers or lies past the end");
+    return Fail("pixel data offset " + std::to_string(dataOffset) +
+                " overlaps the headers or lies past the end");
   }
 
-  const std::uint64_t stride = (static_cast<std::uint64_t>(header.width) * header.bitCount + 31) / 32 * 4;
+  const std::uint64_t stride =
+      (static_cast<std::uint64_t>(header.width) * header.bitCount + 31) / 32 * 4;
   if (stride * static_cast<std::uint64_t>(height) > fileSize - dataOffset) {
     return Fail("pixel data truncated");
   }
 
   const std::span<const std::uint8_t> palette =
-      bytes.subspan(static_cast<std::size_t>(tablesStart), static_cast<std::size_t>(paletteEntries * kPaletteEntrySize));
+      bytes.subspan(static_cast<std::size_t>(tablesStart),
+                    static_cast<std::size_t>(paletteEntries * kPaletteEntrySize));
   Bitmap bitmap = Bitmap::Make(header.width, height, 24);
   if (bitmap.Empty()) return Fail("out of memory");
   for (std::int32_t row = 0; row < height; ++row) {
@@ -150,10 +158,12 @@ BmpResult ReadBmpFile(const std::filesystem::path& path) {
   in.seekg(0, std::ios::end);
   const std::streamoff size = in.tellg();
   if (size < 0) return Fail("cannot read " + path.string());
-  if (static_cast<std::uint64_t>(size) > kMaxFileBytes) return Fail("file too large: " + path.string());
+  if (static_cast<std::uint64_t>(size) > kMaxFileBytes)
+    return Fail("file too large: " + path.string());
   in.seekg(0, std::ios::beg);
   std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), size)) return Fail("cannot read " + path.string());
+  if (!in.read(reinterpret_cast<char*>(bytes.data()), size))
+    return Fail("cannot read " + path.string());
   return ReadBmp(bytes);
 }
 

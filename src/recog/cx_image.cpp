@@ -34,7 +34,8 @@ std::int32_t RoundedDepth(std::int32_t bitsPerPixel) {
 // width x height x bits / 256 > limit, without overflow: width x height fits
 // 64 bits, and for positive integers p x b > L exactly when p > L div b.
 bool ExceedsMaxMemory(std::int32_t width, std::int32_t height, std::int32_t bits) {
-  const std::uint64_t pixels = static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
+  const std::uint64_t pixels =
+      static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
   const std::uint64_t limitBits = kMaxMemoryUnits * kMaxMemoryUnitBits + (kMaxMemoryUnitBits - 1);
   return pixels > limitBits / static_cast<std::uint64_t>(bits);
 }
@@ -50,7 +51,9 @@ bool BitmapGeometryOk(const Bitmap& bitmap) {
 
 }  // namespace
 
-CxImage::CxImage(std::uint32_t imageType) : type_(imageType) { ResetHeader(); }
+CxImage::CxImage(std::uint32_t imageType) : type_(imageType) {
+  ResetHeader();
+}
 
 CxImage::CxImage(CxImage& owner, ViewTag)
     : header_(owner.header_),
@@ -66,7 +69,9 @@ CxImage::CxImage(CxImage& owner, ViewTag)
       nearestColour_(owner.nearestColour_),
       nearestIndex_(owner.nearestIndex_) {}
 
-CxImage::~CxImage() { Destroy(); }
+CxImage::~CxImage() {
+  Destroy();
+}
 
 void CxImage::ResetHeader() {
   header_ = BitmapInfoHeader{};
@@ -86,7 +91,9 @@ bool CxImage::Destroy() {
   return true;
 }
 
-void CxImage::SetLastError(const std::string& text) { lastError_ = text.substr(0, kMaxErrorLength); }
+void CxImage::SetLastError(const std::string& text) {
+  lastError_ = text.substr(0, kMaxErrorLength);
+}
 
 std::uint8_t* CxImage::Create(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel,
                               std::uint32_t imageType) {
@@ -102,9 +109,11 @@ std::uint8_t* CxImage::Create(std::int32_t width, std::int32_t height, std::int3
   }
 
   const std::uint32_t paletteEntries = bits == 24 ? 0 : 1u << bits;
-  const std::uint64_t stride = (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(bits) + 31) / 32 * 4;
+  const std::uint64_t stride =
+      (static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(bits) + 31) / 32 * 4;
   const std::uint64_t imageSize = stride * static_cast<std::uint64_t>(height);
-  const std::uint64_t blockSize = kBitmapInfoHeaderSize + paletteEntries * kPaletteEntrySize + imageSize;
+  const std::uint64_t blockSize =
+      kBitmapInfoHeaderSize + paletteEntries * kPaletteEntrySize + imageSize;
   // A BMP file records its sizes in 32 bits; a bigger block could never be
   // saved with honest headers.
   if (blockSize + kBmpFileHeaderSize > std::numeric_limits<std::uint32_t>::max()) {
@@ -138,9 +147,13 @@ std::uint8_t* CxImage::Create(std::int32_t width, std::int32_t height, std::int3
   return block_;
 }
 
-std::uint8_t* CxImage::Palette() const { return block_ + kBitmapInfoHeaderSize; }
+std::uint8_t* CxImage::Palette() const {
+  return block_ + kBitmapInfoHeaderSize;
+}
 
-std::uint8_t* CxImage::Pixels() const { return block_ + kBitmapInfoHeaderSize + PaletteBytes(); }
+std::uint8_t* CxImage::Pixels() const {
+  return block_ + kBitmapInfoHeaderSize + PaletteBytes();
+}
 
 std::span<const std::uint8_t> CxImage::PackedBlock() {
   if (block_ == nullptr) return {};
@@ -230,7 +243,8 @@ RgbQuad CxImage::PixelColour(std::int32_t x, std::int32_t y) const {
 }
 
 std::uint8_t CxImage::NearestIndex(RgbQuad colour) {
-  const std::uint32_t key = colour.blue | colour.green << 8 | colour.red << 16;
+  const std::uint32_t key = std::uint32_t{colour.blue} | std::uint32_t{colour.green} << 8 |
+                            std::uint32_t{colour.red} << 16;
   if (nearestValid_ && nearestColour_ == key) return nearestIndex_;
 
   std::uint32_t entries = header_.clrUsed;
@@ -257,8 +271,8 @@ std::uint8_t CxImage::NearestIndex(RgbQuad colour) {
 
 void CxImage::SetPixelColour(std::int32_t x, std::int32_t y, std::uint32_t colour) {
   if (block_ == nullptr || !IsInside(x, y)) return;
-  const RgbQuad quad{static_cast<std::uint8_t>(colour >> 16), static_cast<std::uint8_t>(colour >> 8),
-                     static_cast<std::uint8_t>(colour), 0};
+  const RgbQuad quad{static_cast<std::uint8_t>(colour >> 16),
+                     static_cast<std::uint8_t>(colour >> 8), static_cast<std::uint8_t>(colour), 0};
   if (HasPalette()) {
     SetPixelIndex(x, y, NearestIndex(quad));
     return;

@@ -4,7 +4,9 @@ namespace kestrel {
 
 CxIOFile::CxIOFile(std::FILE* stream) : stream_(stream) {}
 
-CxIOFile::~CxIOFile() { CloseOwned(); }
+CxIOFile::~CxIOFile() {
+  CloseOwned();
+}
 
 bool CxIOFile::Open(const std::filesystem::path& path, const char* mode) {
   if (owned_) CloseOwned();
@@ -21,7 +23,9 @@ bool CxIOFile::CloseOwned() {
   return result == 0;
 }
 
-bool CxIOFile::Close() { return CloseOwned(); }
+bool CxIOFile::Close() {
+  return CloseOwned();
+}
 
 std::size_t CxIOFile::Read(void* buffer, std::size_t size, std::size_t count) {
   if (stream_ == nullptr) return 0;

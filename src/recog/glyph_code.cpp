@@ -11,7 +11,9 @@ constexpr std::int32_t kSetEnd = 2000;
 constexpr std::int32_t kZeroCode = -9999;
 constexpr std::size_t kSetHeaderSize = 3;  // id, threshold, 0
 
-bool RowIsText(const std::vector<bool>& row, std::size_t x) { return x < row.size() && row[x]; }
+bool RowIsText(const std::vector<bool>& row, std::size_t x) {
+  return x < row.size() && row[x];
+}
 
 }  // namespace
 
@@ -73,7 +75,8 @@ std::int32_t MatchScore(const GlyphPixels& a, const GlyphPixels& b) {
       if (rowA[x] && RowIsText(b.rows[y], x)) ++common;
     }
   }
-  return static_cast<std::int32_t>(static_cast<double>(common) / static_cast<double>(larger) * 100.0);
+  return static_cast<std::int32_t>(static_cast<double>(common) / static_cast<double>(larger) *
+                                   100.0);
 }
 
 std::optional<GlyphSet> FindGlyphSet(std::span<const std::int32_t> table, std::int32_t setId) {

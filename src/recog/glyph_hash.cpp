@@ -17,7 +17,9 @@ constexpr std::array<std::uint32_t, 256> MakeCrcTable() {
 
 constexpr std::array<std::uint32_t, 256> kCrcTable = MakeCrcTable();
 
-std::uint32_t Step(std::uint32_t h, std::uint8_t b) { return ~(kCrcTable[(h ^ b) & 0xFF] ^ (h >> 8)); }
+std::uint32_t Step(std::uint32_t h, std::uint8_t b) {
+  return ~(kCrcTable[(h ^ b) & 0xFF] ^ (h >> 8));
+}
 
 }  // namespace
 

@@ -183,6 +183,8 @@ const std::int32_t kTable[] = {
 
 }  // namespace
 
-std::span<const std::int32_t> BuiltInGlyphTable() { return kTable; }
+std::span<const std::int32_t> BuiltInGlyphTable() {
+  return kTable;
+}
 
 }  // namespace kestrel

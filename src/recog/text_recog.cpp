@@ -4,11 +4,11 @@
 #include <cstdio>
 #include <optional>
 
+#include "platform/program_path.h"
 #include "recog/cx_image.h"
 #include "recog/glyph_code.h"
 #include "recog/glyph_hash.h"
 #include "recog/glyph_table.h"
-#include "settings/program_path.h"
 
 namespace kestrel {
 namespace {
@@ -46,10 +46,8 @@ bool ColumnHasText(const Bitmap& picture, std::int32_t x, std::uint32_t text) {
 // The first and last rows, among rows 0..rows-1, that hold a pixel within
 // `tolerance` of the text colour in columns first..last; nullopt for none.
 std::optional<std::pair<std::int32_t, std::int32_t>> TextRows(const Bitmap& picture,
-                                                              std::int32_t first,
-                                                              std::int32_t last,
-                                                              std::int32_t rows,
-                                                              std::uint32_t text,
+                                                              std::int32_t first, std::int32_t last,
+                                                              std::int32_t rows, std::uint32_t text,
                                                               std::int32_t tolerance) {
   auto rowHasText = [&](std::int32_t y) {
     for (std::int32_t x = first; x <= last; ++x) {
@@ -81,7 +79,8 @@ GlyphLearning& ProcessGlyphLearning() {
 
 std::string LearningFolderFor(std::string_view executablePath) {
   const std::size_t r = executablePath.rfind('R');
-  const std::string_view kept = r == std::string_view::npos ? std::string_view{} : executablePath.substr(0, r);
+  const std::string_view kept =
+      r == std::string_view::npos ? std::string_view{} : executablePath.substr(0, r);
   return std::string(kept) + "unknown/";
 }
 
@@ -205,7 +204,8 @@ std::int32_t TextRecog::ReadNumber(std::string_view text) {
   for (char c : text) {
     if (c < '0' || c > '9') continue;
     value = value * 10 + (c - '0');
-    if (value > static_cast<std::int64_t>(INT32_MAX) + 1) value = static_cast<std::int64_t>(INT32_MAX) + 1;
+    if (value > static_cast<std::int64_t>(INT32_MAX) + 1)
+      value = static_cast<std::int64_t>(INT32_MAX) + 1;
   }
   if (!text.empty() && text.front() == '-') value = -value;
   if (value > INT32_MAX) value = INT32_MAX;

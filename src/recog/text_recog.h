@@ -31,10 +31,10 @@ GlyphLearning& ProcessGlyphLearning();
 
 // What one reading looks at, and how.
 struct TextReading {
-  Rect rect;                         // in the source's coordinates, both corners included
-  std::uint32_t textColour = 0;      // 0x00BBGGRR
+  Rect rect;                     // in the source's coordinates, both corners included
+  std::uint32_t textColour = 0;  // 0x00BBGGRR
   std::uint32_t backgroundColour = 0;
-  std::int32_t tolerance = 0;        // per channel, for telling text from background
+  std::int32_t tolerance = 0;  // per channel, for telling text from background
   // Where the next glyph is looked for, counted from the blank column that
   // ended the last one.
   std::int32_t gap = 1;

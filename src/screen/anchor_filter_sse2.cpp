@@ -9,7 +9,9 @@
 namespace kestrel {
 namespace {
 
-inline __m128i Load(const std::uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); }
+inline __m128i Load(const std::uint8_t* p) {
+  return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+}
 inline __m128i LoadAligned(const std::uint8_t* p) {
   return _mm_load_si128(reinterpret_cast<const __m128i*>(p));
 }
@@ -23,8 +25,10 @@ inline __m128i Outside(__m128i bytes, __m128i low, __m128i high) {
 inline std::uint32_t Inside32(const std::uint8_t* p, const __m128i low[4], const __m128i high[4]) {
   const __m128i zero = _mm_setzero_si128();
   __m128i ok[4];
-  for (int i = 0; i < 4; ++i) ok[i] = _mm_cmpeq_epi32(Outside(Load(p + 16 * i), low[i], high[i]), zero);
-  const __m128i packed = _mm_packs_epi16(_mm_packs_epi32(ok[0], ok[1]), _mm_packs_epi32(ok[2], ok[3]));
+  for (int i = 0; i < 4; ++i)
+    ok[i] = _mm_cmpeq_epi32(Outside(Load(p + 16 * i), low[i], high[i]), zero);
+  const __m128i packed =
+      _mm_packs_epi16(_mm_packs_epi32(ok[0], ok[1]), _mm_packs_epi32(ok[2], ok[3]));
   return static_cast<std::uint32_t>(_mm_movemask_epi8(packed));
 }
 
@@ -34,7 +38,8 @@ inline std::uint32_t Inside24(const std::uint8_t* p, const __m128i low[3], const
   std::uint64_t bytesOk = 0;
   for (int i = 0; i < 3; ++i) {
     const __m128i ok = _mm_cmpeq_epi8(Outside(Load(p + 16 * i), low[i], high[i]), zero);
-    bytesOk |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(ok))) << (16 * i);
+    bytesOk |= static_cast<std::uint64_t>(static_cast<std::uint32_t>(_mm_movemask_epi8(ok)))
+               << (16 * i);
   }
   constexpr std::uint64_t kFirstByteOfEachPixel = 0x249249249249ULL;
   std::uint64_t pixelsOk = bytesOk & (bytesOk >> 1) & (bytesOk >> 2) & kFirstByteOfEachPixel;

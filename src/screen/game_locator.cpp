@@ -16,11 +16,16 @@ struct ButtonOffset {
   Rect offset;  // from the game origin
 };
 constexpr ButtonOffset kButtonOffsets[] = {
-    {ButtonSlot::kCollect, {-9, 71, 106, 110}},    {ButtonSlot::kWelcomePlay, {90, 117, 310, 209}},
-    {ButtonSlot::kBucket, {-10, 396, 29, 436}},    {ButtonSlot::kClaim, {105, 247, 308, 298}},
-    {ButtonSlot::kOutOfCoins, {300, 265, 387, 320}}, {ButtonSlot::kLowerBet, {265, 432, 280, 441}},
-    {ButtonSlot::kRaiseBet, {267, 411, 277, 425}}, {ButtonSlot::kContinue, {217, 298, 473, 369}},
-    {ButtonSlot::kSpin, {306, 404, 378, 445}},     {ButtonSlot::kRankOk, {-24, -21, 96, 24}},
+    {ButtonSlot::kCollect, {-9, 71, 106, 110}},
+    {ButtonSlot::kWelcomePlay, {90, 117, 310, 209}},
+    {ButtonSlot::kBucket, {-10, 396, 29, 436}},
+    {ButtonSlot::kClaim, {105, 247, 308, 298}},
+    {ButtonSlot::kOutOfCoins, {300, 265, 387, 320}},
+    {ButtonSlot::kLowerBet, {265, 432, 280, 441}},
+    {ButtonSlot::kRaiseBet, {267, 411, 277, 425}},
+    {ButtonSlot::kContinue, {217, 298, 473, 369}},
+    {ButtonSlot::kSpin, {306, 404, 378, 445}},
+    {ButtonSlot::kRankOk, {-24, -21, 96, 24}},
     {ButtonSlot::kPlayAgain, {-53, -60, 227, 66}},
 };
 constexpr Rect kUnusedButton{0, 10, 0, 10};
@@ -119,7 +124,7 @@ void GameScreen::LayOutButtons() {
   buttons_.fill(kUnusedButton);
   for (const ButtonOffset& b : kButtonOffsets) {
     buttons_[SlotIndex(b.button)] = {origin_.x + b.offset.left, origin_.y + b.offset.top,
-                          origin_.x + b.offset.right, origin_.y + b.offset.bottom};
+                                     origin_.x + b.offset.right, origin_.y + b.offset.bottom};
   }
   state_.movePoint = {origin_.x + kMovePointOffset.x, origin_.y + kMovePointOffset.y};
 }

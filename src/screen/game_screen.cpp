@@ -54,7 +54,9 @@ bool GameScreen::IsGameForeground() {
   return IsReady() && desktop_.Foreground() == gameWindow_;
 }
 
-bool GameScreen::BringGameToFront() { return desktop_.BringToFront(gameWindow_); }
+bool GameScreen::BringGameToFront() {
+  return desktop_.BringToFront(gameWindow_);
+}
 
 bool GameScreen::IsPrimaryButtonDown(bool secondary) {
   // The swap is the user's: with swapped buttons the physical right button

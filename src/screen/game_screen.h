@@ -87,6 +87,7 @@ class GameScreen {
   WindowId GameWindow() const { return gameWindow_; }
   Point GameOrigin() const { return origin_; }
   const ButtonTable& Buttons() const { return buttons_; }
+  const Rect& Button(ButtonSlot slot) const { return buttons_[SlotIndex(slot)]; }
   PixelTests& Pixels() { return pixels_; }
   TextRecog& Recogniser() { return recogniser_; }
 
@@ -116,7 +117,7 @@ class GameScreen {
   // Looks for the button's reference images in its rectangle and marks the
   // state with the answer; `found` gets the centre of the image found.
   bool TestButton(ButtonSlot slot, Point* found = nullptr);
-  Rect& Button(ButtonSlot slot);
+  Rect& TableEntry(ButtonSlot slot);
   std::int32_t ReadNumberAt(std::int32_t setId, const Rect& rect, std::int32_t tolerance);
   // Moves
   bool PointInsideWindow(Point p);
@@ -169,8 +170,9 @@ class GameScreen {
 // cursor there, waits `pauseBeforeMs`, presses and releases `button` (0 acts
 // as the user's primary button), twice with `doubleClick`, and with `restore`
 // waits `pauseAfterMs` and puts the cursor back. False, with no input sent,
-// when the window has gone or another window covers the target. `events`,
-// when given, hears of the click sent or of the window that covered it.
+// when the window has gone, the target lies off the screen, or another
+// window covers the target. `events`, when given, hears of the click sent or
+// of the window that covered it.
 bool ClickInRect(Desktop& desktop, Clock& clock, WindowId window, const Rect& rect,
                  std::int32_t button, bool restore, bool doubleClick, std::uint32_t pauseAfterMs,
                  std::uint32_t pauseBeforeMs, ScreenEvents* events = nullptr);

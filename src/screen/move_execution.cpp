@@ -10,7 +10,7 @@ constexpr std::uint32_t kPlaySpeedStepMs = 301;
 constexpr std::int32_t kHintBoxHalfSide = 3;
 constexpr std::uint32_t kHintPauseMs = 250;
 constexpr std::uint32_t kButtonPauseMs = 100;
-constexpr std::uint32_t kPressMinMs = 8;       // a press lasts 8..15 ms
+constexpr std::uint32_t kPressMinMs = 8;  // a press lasts 8..15 ms
 constexpr std::uint32_t kPressSpreadMs = 8;
 constexpr std::uint32_t kDoubleClickGapMs = 10;
 
@@ -21,7 +21,9 @@ MouseButton Physical(std::int32_t button, bool swapped) {
 }
 
 // A random offset in [0, span - 1]; 0 for an empty span.
-std::int32_t RandomOffset(std::int32_t span) { return span > 0 ? std::rand() % span : 0; }
+std::int32_t RandomOffset(std::int32_t span) {
+  return span > 0 ? std::rand() % span : 0;
+}
 
 }  // namespace
 
@@ -40,6 +42,10 @@ bool ClickInRect(Desktop& desktop, Clock& clock, WindowId window, const Rect& re
   if (!info) return false;
   const std::optional<Point> home = desktop.CursorPosition();
   const Point target{info->outer.left + x, info->outer.top + y};
+  // A spot off the screen cannot be clicked: the cursor would stop at the
+  // screen's edge and the click land on whatever shows there.
+  const ScreenSize screen = desktop.Screen();
+  if (!WindowRect{0, 0, screen.width, screen.height}.Contains(target)) return false;
   // Never click into another window lying over the game at that spot.
   if (const WindowId over = desktop.WindowAt(target); over != window) {
     if (events) events->ClickCovered(target, over);
@@ -76,7 +82,8 @@ bool GameScreen::PlayMoves(const MoveList& moves) {
     if (!state_.autoPlay) return true;
     // The play-again button is pressed during auto-play only when the user
     // asked to always play again, and always during a Play Hint.
-    if (move == MoveOf(ButtonSlot::kPlayAgain) && !options_.alwaysPlayAgain && !state_.playHint) return true;
+    if (move == MoveOf(ButtonSlot::kPlayAgain) && !options_.alwaysPlayAgain && !state_.playHint)
+      return true;
     if (!IsGameForeground()) return true;
     // The player's mouse has priority.
     if (IsPrimaryButtonDown()) return true;
@@ -87,7 +94,8 @@ bool GameScreen::PlayMoves(const MoveList& moves) {
         if (p == kNoPoint || p == Point{0, 0}) continue;
         const Rect box{p.x - kHintBoxHalfSide, p.y - kHintBoxHalfSide, p.x + kHintBoxHalfSide,
                        p.y + kHintBoxHalfSide};
-        if (!PointInsideWindow({box.left, box.top}) || !PointInsideWindow({box.right, box.bottom})) {
+        if (!PointInsideWindow({box.left, box.top}) ||
+            !PointInsideWindow({box.right, box.bottom})) {
           continue;
         }
         ClickInRect(desktop_, clock_, gameWindow_, box, kPrimaryButton, false, false, kHintPauseMs,

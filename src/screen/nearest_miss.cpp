@@ -22,7 +22,8 @@ std::optional<NearestMiss> FindNearestMiss(const PixelView& image, const PixelVi
         for (std::int32_t x = 0; x < reference.width; ++x) {
           const std::uint8_t* r = reference.Pixel(x, y);
           const std::uint8_t* p = image.Pixel(ox + x, oy + y);
-          const int d = std::max({std::abs(r[0] - p[0]), std::abs(r[1] - p[1]), std::abs(r[2] - p[2])});
+          const int d =
+              std::max({std::abs(r[0] - p[0]), std::abs(r[1] - p[1]), std::abs(r[2] - p[2])});
           largest = std::max(largest, d);
           if (d > tolerance) ++differing;
         }

@@ -16,7 +16,9 @@ Rect Inside(const Rect& rect, std::int32_t width, std::int32_t height) {
           std::min(rect.bottom, height - 1)};
 }
 
-bool IsEmpty(const Rect& r) { return r.left > r.right || r.top > r.bottom; }
+bool IsEmpty(const Rect& r) {
+  return r.left > r.right || r.top > r.bottom;
+}
 
 std::int64_t Area(const Rect& r) {
   return IsEmpty(r) ? 0 : static_cast<std::int64_t>(r.Width()) * r.Height();
@@ -58,19 +60,23 @@ const PixelView& PixelTests::PaddedArea(const Rect& rect) {
     padded_ = Bitmap::Make(rect.Width(), rect.Height(), bpp);
     paddedRect_ = rect;
     if (padded_.Empty()) return kNone;
-    const Rect part = snapshot_.Empty() ? Rect{0, 0, -1, -1} : Inside(rect, snapshot_.width, snapshot_.height);
+    const Rect part =
+        snapshot_.Empty() ? Rect{0, 0, -1, -1} : Inside(rect, snapshot_.width, snapshot_.height);
     const std::size_t bytes = padded_.BytesPerPixel();
     for (std::int32_t y = part.top; y <= part.bottom && part.left <= part.right; ++y) {
-      std::memcpy(padded_.Row(y - rect.top) + static_cast<std::size_t>(part.left - rect.left) * bytes,
-                  snapshot_.Row(y) + static_cast<std::size_t>(part.left) * bytes,
-                  static_cast<std::size_t>(part.Width()) * bytes);
+      std::memcpy(
+          padded_.Row(y - rect.top) + static_cast<std::size_t>(part.left - rect.left) * bytes,
+          snapshot_.Row(y) + static_cast<std::size_t>(part.left) * bytes,
+          static_cast<std::size_t>(part.Width()) * bytes);
     }
   }
   paddedView_ = ViewOf(padded_);
   return paddedView_;
 }
 
-Bitmap PixelTests::CaptureRegion(const Rect& rect) const { return snapshot_.Copy(rect); }
+Bitmap PixelTests::CaptureRegion(const Rect& rect) const {
+  return snapshot_.Copy(rect);
+}
 
 bool PixelTests::FindTemplate(int number, const Rect& rect, std::int32_t tolerance, Point& centre,
                               bool outlineMatch, bool outlineSearch) {
@@ -103,8 +109,8 @@ std::int32_t PixelTests::CountColour(std::uint32_t colour, const Rect& rect,
     return channel >= target - tolerance && channel <= target + tolerance;
   };
 
-  const Rect part = snapshot_.Empty() ? Rect{0, 0, -1, -1}
-                                      : Inside(rect, snapshot_.width, snapshot_.height);
+  const Rect part =
+      snapshot_.Empty() ? Rect{0, 0, -1, -1} : Inside(rect, snapshot_.width, snapshot_.height);
   std::int64_t count = 0;
   if (!IsEmpty(part)) {
     const std::size_t bpp = snapshot_.BytesPerPixel();

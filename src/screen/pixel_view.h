@@ -33,7 +33,8 @@ struct PixelView {
 inline PixelView ViewOf(const Bitmap& bitmap) {
   if (bitmap.Empty()) return {};
   return {bitmap.pixels.data(), bitmap.width, bitmap.height,
-          static_cast<std::ptrdiff_t>(bitmap.stride), static_cast<std::int32_t>(bitmap.BytesPerPixel())};
+          static_cast<std::ptrdiff_t>(bitmap.stride),
+          static_cast<std::int32_t>(bitmap.BytesPerPixel())};
 }
 
 // The part of `view` inside `rect` (corners inclusive); an empty view unless

@@ -7,7 +7,8 @@ StakeDecision DecideStake(std::int32_t betChoice, bool outOfCoins, std::int32_t 
   const bool fixedStake =
       betChoice > kCurrentBet && betChoice < static_cast<std::int32_t>(kBetTable.size());
   if (fixedStake) return {kBetTable[static_cast<std::size_t>(betChoice)], targetIndex};
-  if (betChoice == kRandomBet) return {kBetTable[static_cast<std::size_t>(targetIndex)], targetIndex};
+  if (betChoice == kRandomBet)
+    return {kBetTable[static_cast<std::size_t>(targetIndex)], targetIndex};
   return {std::nullopt, targetIndex};
 }
 

@@ -68,7 +68,9 @@ static_assert(kGroups[kPickMarkerRow].images[0].number == 222);
 
 }  // namespace
 
-std::span<const ReferenceGroup> ReferenceGroups() { return kGroups; }
+std::span<const ReferenceGroup> ReferenceGroups() {
+  return kGroups;
+}
 
 const ReferenceGroup* GroupForScreen(ScreenMode screen) {
   if (screen == kNoScreen) return nullptr;
@@ -98,7 +100,11 @@ std::span<const ReferenceGroup> ScreenModeTable() {
   return std::span(kGroups).first(kModeTableRows);
 }
 
-const ReferenceGroup& PlayAgainEdges() { return kGroups[kPlayAgainRow]; }
-const ReferenceGroup& PickMarkers() { return kGroups[kPickMarkerRow]; }
+const ReferenceGroup& PlayAgainEdges() {
+  return kGroups[kPlayAgainRow];
+}
+const ReferenceGroup& PickMarkers() {
+  return kGroups[kPickMarkerRow];
+}
 
 }  // namespace kestrel

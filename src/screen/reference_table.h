@@ -22,9 +22,9 @@ struct ReferenceImage {
 // screen (the locator), marks a button (the reader looks for it in that
 // button's rectangle), or both.
 struct ReferenceGroup {
-  ScreenMode screen;                // recognised by this group; kNoScreen for none
-  std::optional<ButtonSlot> button; // looked for in this button's rectangle
-  std::int32_t tolerance;           // greatest per-channel difference accepted
+  ScreenMode screen;                 // recognised by this group; kNoScreen for none
+  std::optional<ButtonSlot> button;  // looked for in this button's rectangle
+  std::int32_t tolerance;            // greatest per-channel difference accepted
   std::span<const ReferenceImage> images;
 };
 

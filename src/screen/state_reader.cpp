@@ -12,7 +12,6 @@
 namespace kestrel {
 namespace {
 
-
 // Rectangles from the game origin.
 constexpr Rect kPickArea{-5, 22, 690, 365};
 constexpr Rect kChooseOneDisplay{-2, 20, 687, 367};
@@ -46,7 +45,9 @@ Rect At(Point p, const Rect& offset) {
   return {p.x + offset.left, p.y + offset.top, p.x + offset.right, p.y + offset.bottom};
 }
 
-Point Centre(const Rect& r) { return {r.left + r.Width() / 2, r.top + r.Height() / 2}; }
+Point Centre(const Rect& r) {
+  return {r.left + r.Width() / 2, r.top + r.Height() / 2};
+}
 
 }  // namespace
 
@@ -65,7 +66,9 @@ bool GameScreen::TestButton(ButtonSlot slot, Point* found) {
   return false;
 }
 
-Rect& GameScreen::Button(ButtonSlot slot) { return buttons_[SlotIndex(slot)]; }
+Rect& GameScreen::TableEntry(ButtonSlot slot) {
+  return buttons_[SlotIndex(slot)];
+}
 
 StateString GameScreen::ReadState() {
   if (!LocateGameArea()) return StateTemplate();
@@ -84,7 +87,8 @@ StateString GameScreen::ReadState() {
     outOfCoins_ = false;
   }
   if (mode == kWelcomeScreen && TestButton(ButtonSlot::kWelcomePlay, &found)) {
-    Button(ButtonSlot::kWelcomePlay) = Button(ButtonSlot::kCollect) = At(found, kWelcomePlayAround);
+    TableEntry(ButtonSlot::kWelcomePlay) = TableEntry(ButtonSlot::kCollect) =
+        At(found, kWelcomePlayAround);
   }
   if (mode == kChooseOneScreen) {
     ReadChooseOneScreen();
@@ -98,7 +102,7 @@ StateString GameScreen::ReadState() {
     CaptureDisplay(At(origin_, kPickArea));
   }
   if (mode == kPlayAgainScreen) {
-    Rect& button = Button(ButtonSlot::kPlayAgain);
+    Rect& button = TableEntry(ButtonSlot::kPlayAgain);
     button = At(origin_, kPlayAgainSearch);
     if (const std::optional<Point> edge = PlayAgainTest(pixels_, button, found)) {
       working_[SlotIndex(ButtonSlot::kPlayAgain)] = 'X';
@@ -107,7 +111,8 @@ StateString GameScreen::ReadState() {
   }
   if (mode == kRankScreen) {
     ReadRankScreen();
-    if (TestButton(ButtonSlot::kRankOk, &found)) Button(ButtonSlot::kRankOk) = At(found, kRankButtonAround);
+    if (TestButton(ButtonSlot::kRankOk, &found))
+      TableEntry(ButtonSlot::kRankOk) = At(found, kRankButtonAround);
   }
   if (mode == kTreasureScreen) TestButton(ButtonSlot::kCollect);
 
@@ -132,8 +137,8 @@ void GameScreen::ReadPlayScreen() {
   const std::uint32_t now = clock_.TickCount();
   if (BucketDue(options_.refillBucket, now, lastRefillRead_)) TestButton(ButtonSlot::kBucket);
   TestButton(ButtonSlot::kSpin);
-  const bool signSeen =
-      WatchesOutOfCoins(options_.betChoice, options_.lowerStakes) && TestButton(ButtonSlot::kOutOfCoins);
+  const bool signSeen = WatchesOutOfCoins(options_.betChoice, options_.lowerStakes) &&
+                        TestButton(ButtonSlot::kOutOfCoins);
   if (firstStakeRun_ || signSeen) lastRandomPick_ = now - kRandomStakeIntervalMs;
   firstStakeRun_ = false;
   outOfCoins_ = OutOfCoinsAfterRead(outOfCoins_, state_.autoPlay, signSeen);
@@ -149,7 +154,8 @@ void GameScreen::ApplyStakeRule(std::int32_t bet) {
   const StakeDecision decision = DecideStake(options_.betChoice, outOfCoins_, targetBetIndex_);
   targetBetIndex_ = decision.targetIndex;
   if (!decision.stake) return;
-  if (const std::optional<ButtonSlot> button = BetButtonFor(bet, *decision.stake)) TestButton(*button);
+  if (const std::optional<ButtonSlot> button = BetButtonFor(bet, *decision.stake))
+    TestButton(*button);
 }
 
 void GameScreen::ReadChooseOneScreen() {
@@ -169,21 +175,23 @@ void GameScreen::ReadRefillScreen() {
   const std::uint32_t now = clock_.TickCount();
   lastRefillRead_ = now;
   Point found;
-  if (TestButton(ButtonSlot::kClaim, &found)) Button(ButtonSlot::kClaim) = At(found, kClaimAround);
+  if (TestButton(ButtonSlot::kClaim, &found))
+    TableEntry(ButtonSlot::kClaim) = At(found, kClaimAround);
   if (firstRefillRead_) {
     lastConfirmTest_ = now - kConfirmIntervalMs;
     firstRefillRead_ = false;
   }
   if (!ContinueTestDue(state_.autoPlay, now, lastConfirmTest_)) return;
-  if (TestButton(ButtonSlot::kContinue, &found)) Button(ButtonSlot::kContinue) = At(found, kContinueAround);
+  if (TestButton(ButtonSlot::kContinue, &found))
+    TableEntry(ButtonSlot::kContinue) = At(found, kContinueAround);
   lastConfirmTest_ = now;
 }
 
 void GameScreen::ReadRankScreen() {
-  const bool rightPlace =
-      pixels_.CountColour(kRankProbeColour, At(origin_, kRankProbe), kRankProbeTolerance) >=
-      kRankProbePixels;
-  state_.rankImage = pixels_.CaptureRegion(At(origin_, rightPlace ? kRankBadgeRight : kRankBadgeLeft));
+  const bool rightPlace = pixels_.CountColour(kRankProbeColour, At(origin_, kRankProbe),
+                                              kRankProbeTolerance) >= kRankProbePixels;
+  state_.rankImage =
+      pixels_.CaptureRegion(At(origin_, rightPlace ? kRankBadgeRight : kRankBadgeLeft));
   if (rankChanged_) rankChanged_();
 }
 
@@ -208,7 +216,9 @@ std::int32_t GameScreen::ReadNumberAt(std::int32_t setId, const Rect& offset,
                                                      .tolerance = tolerance}));
 }
 
-std::int32_t GameScreen::ReadBet() { return ReadNumberAt(kBetGlyphs, kBetNumber, kBetTolerance); }
+std::int32_t GameScreen::ReadBet() {
+  return ReadNumberAt(kBetGlyphs, kBetNumber, kBetTolerance);
+}
 
 std::int32_t GameScreen::ReadCoins() {
   return ReadNumberAt(kCoinGlyphs, kCoinNumber, kCoinTolerance);

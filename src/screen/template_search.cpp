@@ -17,8 +17,8 @@ bool PixelWithin(const std::uint8_t* a, const std::uint8_t* b, int tolerance) {
 }
 
 bool CanSearch(const PixelView& image, const PixelView& reference, int tolerance) {
-  return !image.Empty() && !reference.Empty() && tolerance >= 0 &&
-         reference.width <= image.width && reference.height <= image.height;
+  return !image.Empty() && !reference.Empty() && tolerance >= 0 && reference.width <= image.width &&
+         reference.height <= image.height;
 }
 
 Point Centre(const PixelView& reference, std::int32_t ox, std::int32_t oy) {
@@ -49,8 +49,8 @@ Point ChooseAnchor(const PixelView& reference) {
   for (std::int32_t y = 0; y < reference.height; ++y) {
     for (std::int32_t x = 0; x < reference.width; ++x) {
       const std::uint8_t* p = reference.Pixel(x, y);
-      const int distance = std::max({std::abs(p[0] - first[0]), std::abs(p[1] - first[1]),
-                                     std::abs(p[2] - first[2])});
+      const int distance = std::max(
+          {std::abs(p[0] - first[0]), std::abs(p[1] - first[1]), std::abs(p[2] - first[2])});
       if (distance > bestDistance) {
         bestDistance = distance;
         best = {x, y};
@@ -89,7 +89,8 @@ std::optional<Point> SearchTemplate(const PixelView& image, const PixelView& ref
     filter.FilterRow(image.Pixel(0, oy), image.Pixel(anchor.x, oy + anchor.y), candidates, passed);
     for (std::size_t word = 0; word < passed.size(); ++word) {
       for (std::uint64_t bits = passed[word]; bits != 0; bits &= bits - 1) {
-        const auto ox = static_cast<std::int32_t>(word * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
+        const auto ox =
+            static_cast<std::int32_t>(word * 64 + static_cast<std::size_t>(std::countr_zero(bits)));
         if (AgreesAt(image, reference, ox, oy, tolerance)) return Centre(reference, ox, oy);
       }
     }

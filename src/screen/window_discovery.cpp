@@ -7,35 +7,53 @@ namespace kestrel {
 namespace {
 
 constexpr std::string_view kExcludedClasses[] = {
-    "ThumbnailClass",     "Button",
-    "Shell_TrayWnd",      "Progman",
-    "SysListView32",      "SHELLDLL_DefView",
-    "SysHeader",          "CabinetWClass",
-    "Desktop User Picture", "DV2ControlHost",
-    "SideBar",            "tooltips_class",
-    "WorkerW",            "Internet Explorer_Hidden",
-    "ComboLBox",          "ThumbnailStackClass",
-    "#32770",             "libBRDlg",
-    "TCallMonitorForm",   "HwndWrapper",
-    "WindowsForms",       "ACMON",
-    "YahooBuddyMain",     "ROCKETDOCK",
-    "wndclass NumLock OSD", "BasicWindow",
-    "TStarForm",          "RfFloatingBar",
-    "TForm1",             "Afx:0000000000400000:0",
-    "CompatWindowDesktop", "StartMenuSearchPane",
-    "MagnifierWindow",    "SymHTMLDialog",
-    "Windows.UI.Core.CoreWindow", "PokkiSimpleAppClass",
-    "OSKMainClass",       "CisMainWizard",
-    "OtakuSoftware",      "Qt5QWindow",
+    "ThumbnailClass",
+    "Button",
+    "Shell_TrayWnd",
+    "Progman",
+    "SysListView32",
+    "SHELLDLL_DefView",
+    "SysHeader",
+    "CabinetWClass",
+    "Desktop User Picture",
+    "DV2ControlHost",
+    "SideBar",
+    "tooltips_class",
+    "WorkerW",
+    "Internet Explorer_Hidden",
+    "ComboLBox",
+    "ThumbnailStackClass",
+    "#32770",
+    "libBRDlg",
+    "TCallMonitorForm",
+    "HwndWrapper",
+    "WindowsForms",
+    "ACMON",
+    "YahooBuddyMain",
+    "ROCKETDOCK",
+    "wndclass NumLock OSD",
+    "BasicWindow",
+    "TStarForm",
+    "RfFloatingBar",
+    "TForm1",
+    "Afx:0000000000400000:0",
+    "CompatWindowDesktop",
+    "StartMenuSearchPane",
+    "MagnifierWindow",
+    "SymHTMLDialog",
+    "Windows.UI.Core.CoreWindow",
+    "PokkiSimpleAppClass",
+    "OSKMainClass",
+    "CisMainWizard",
+    "OtakuSoftware",
+    "Qt5QWindow",
 };
 
 // Browsers by window class: the Windows classes first, then the class part of
 // WM_CLASS as X11 browsers set it.
 constexpr std::string_view kBrowserClasses[] = {
-    "IEFrame",  "Chrome_WidgetWin_1", "MozillaWindowClass",
-    "Chromium", "Google-chrome",      "firefox",
-    "Firefox",  "Brave-browser",      "Microsoft-edge",
-    "Opera",    "Vivaldi",
+    "IEFrame", "Chrome_WidgetWin_1", "MozillaWindowClass", "Chromium", "Google-chrome", "firefox",
+    "Firefox", "Brave-browser",      "Microsoft-edge",     "Opera",    "Vivaldi",
 };
 constexpr std::string_view kEdgeFrameClass = "ApplicationFrameWindow";
 
@@ -44,7 +62,9 @@ bool Contains(std::string_view text, std::string_view part) {
 }
 
 bool ContainsIgnoringCase(std::string_view text, std::string_view part) {
-  const auto lower = [](char c) { return static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+  const auto lower = [](char c) {
+    return static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  };
   return std::search(text.begin(), text.end(), part.begin(), part.end(),
                      [&](char a, char b) { return lower(a) == lower(b); }) != text.end();
 }
@@ -66,18 +86,30 @@ bool IsExcludedType(WindowType type) {
 
 }  // namespace
 
-std::span<const std::string_view> ExcludedWindowClasses() { return kExcludedClasses; }
+std::span<const std::string_view> ExcludedWindowClasses() {
+  return kExcludedClasses;
+}
 
 std::string_view VerdictText(CandidateVerdict verdict) {
   switch (verdict) {
-    case CandidateVerdict::kCandidate: return "candidate";
-    case CandidateVerdict::kHidden: return "hidden";
-    case CandidateVerdict::kMinimised: return "minimised";
-    case CandidateVerdict::kUntitled: return "no title";
-    case CandidateVerdict::kExcludedClass: return "shell or tool window class";
-    case CandidateVerdict::kExcludedTitle: return "excluded title";
-    case CandidateVerdict::kExcludedType: return "dock, desktop, menu, tooltip or similar";
-    case CandidateVerdict::kTooSmall: return "not larger than 450 x 400";
+    case CandidateVerdict::kCandidate:
+      return "candidate";
+    case CandidateVerdict::kHidden:
+      return "hidden";
+    case CandidateVerdict::kMinimised:
+      return "minimised";
+    case CandidateVerdict::kUntitled:
+      return "no title";
+    case CandidateVerdict::kExcludedClass:
+      return "shell or tool window class";
+    case CandidateVerdict::kExcludedTitle:
+      return "excluded title";
+    case CandidateVerdict::kExcludedType:
+      return "dock, desktop, menu, tooltip or similar";
+    case CandidateVerdict::kDialog:
+      return "dialog box";
+    case CandidateVerdict::kTooSmall:
+      return "not larger than 450 x 400";
   }
   return "?";
 }
@@ -91,6 +123,12 @@ CandidateVerdict JudgeCandidate(const WindowInfo& window) {
   }
   if (Contains(window.title, kExcludedTitleText)) return CandidateVerdict::kExcludedTitle;
   if (IsExcludedType(window.type)) return CandidateVerdict::kExcludedType;
+  // What the class "#32770" says of a dialog box elsewhere, the window type
+  // and WM_TRANSIENT_FOR say under X11: a file chooser or a confirmation in
+  // front of the browser is never the game.
+  if (window.type == WindowType::kDialog || window.transientFor != kNoWindow) {
+    return CandidateVerdict::kDialog;
+  }
   if (window.outer.Width() <= kMinCandidateWidthExclusive ||
       window.outer.Height() <= kMinCandidateHeightExclusive) {
     return CandidateVerdict::kTooSmall;

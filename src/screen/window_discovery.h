@@ -26,13 +26,15 @@ enum class CandidateVerdict {
   kExcludedClass,
   kExcludedTitle,
   kExcludedType,
+  kDialog,
   kTooSmall,
 };
 std::string_view VerdictText(CandidateVerdict verdict);
 
 // Whether a top-level window may hold the game: visible, not minimised,
 // titled, not a shell, tool or utility window (by class, title or window
-// type), and larger than 450 x 400.
+// type), no dialog box (of type dialog, or transient for another window),
+// and larger than 450 x 400.
 CandidateVerdict JudgeCandidate(const WindowInfo& window);
 
 // The first of `titles` that holds every text of `include` and none of

@@ -9,7 +9,7 @@
 #include <cstddef>
 #include <random>
 
-#include "settings/read_link.h"
+#include "platform/read_link.h"
 
 namespace kestrel {
 namespace {

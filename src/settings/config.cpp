@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <utility>
 
-#include "settings/program_path.h"
+#include "platform/program_path.h"
 
 namespace kestrel {
 

@@ -1,3 +1,5 @@
+#include "chime.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -9,8 +11,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include "tools/artwork/chime.h"
 
 namespace kestrel {
 namespace {
@@ -38,12 +38,14 @@ std::uint32_t Little(const std::vector<std::uint8_t>& bytes, std::size_t at, int
 }
 
 bool TagAt(const std::vector<std::uint8_t>& bytes, std::size_t at, std::string_view tag) {
-  return at + tag.size() <= bytes.size() && std::string_view(reinterpret_cast<const char*>(&bytes[at]), tag.size()) == tag;
+  return at + tag.size() <= bytes.size() &&
+         std::string_view(reinterpret_cast<const char*>(&bytes[at]), tag.size()) == tag;
 }
 
 // Walks the RIFF chunks; nullopt when the file is not a well-formed WAVE file.
 std::optional<Wave> ParseWave(const std::vector<std::uint8_t>& bytes) {
-  if (bytes.size() < 12 || !TagAt(bytes, 0, "RIFF") || !TagAt(bytes, 8, "WAVE")) return std::nullopt;
+  if (bytes.size() < 12 || !TagAt(bytes, 0, "RIFF") || !TagAt(bytes, 8, "WAVE"))
+    return std::nullopt;
   if (Little(bytes, 4, 4) != bytes.size() - 8) return std::nullopt;
   Wave wave;
   bool haveFormat = false, haveData = false;
@@ -74,7 +76,8 @@ std::optional<Wave> ParseWave(const std::vector<std::uint8_t>& bytes) {
 
 int Loudest(const std::vector<std::int16_t>& s, std::size_t from, std::size_t to) {
   int loudest = 0;
-  for (std::size_t i = from; i < to && i < s.size(); ++i) loudest = std::max(loudest, std::abs(int{s[i]}));
+  for (std::size_t i = from; i < to && i < s.size(); ++i)
+    loudest = std::max(loudest, std::abs(int{s[i]}));
   return loudest;
 }
 
@@ -116,7 +119,8 @@ TEST_F(ChimeFileTest, IsShortPeaksNearMinusSixDecibelsAndNeverClicks) {
   EXPECT_GE(seconds, 0.6);
   EXPECT_LE(seconds, 1.2);
 
-  const double peakDb = 20.0 * std::log10(Loudest(wave_.samples, 0, wave_.samples.size()) / 32768.0);
+  const double peakDb =
+      20.0 * std::log10(Loudest(wave_.samples, 0, wave_.samples.size()) / 32768.0);
   EXPECT_GT(peakDb, -7.0);
   EXPECT_LT(peakDb, -5.0);
 
@@ -147,8 +151,8 @@ TEST_F(ChimeFileTest, ItsThreeNotesRise) {
 }
 
 TEST_F(ChimeFileTest, IsWhatTheChimeGeneratorWrites) {
-  const std::vector<std::uint8_t> made =
-      artwork::WaveFile(artwork::SynthesizeChime(artwork::kChimeSampleRate), artwork::kChimeSampleRate);
+  const std::vector<std::uint8_t> made = artwork::WaveFile(
+      artwork::SynthesizeChime(artwork::kChimeSampleRate), artwork::kChimeSampleRate);
   ASSERT_EQ(made.size(), bytes_.size());
   EXPECT_TRUE(std::equal(made.begin(), made.begin() + 44, bytes_.begin())) << "headers differ";
   // Sample values may differ by one where another maths library rounds differently.
@@ -170,7 +174,8 @@ TEST(WaveFileTest, RejectsWhatIsNotAWave) {
   std::vector<std::uint8_t> wrongSize = good;
   wrongSize[4] ^= 1;
   std::vector<std::uint8_t> truncated(good.begin(), good.end() - 2);
-  truncated[4] = static_cast<std::uint8_t>(truncated.size() - 8);  // RIFF size agrees, data does not
+  truncated[4] =
+      static_cast<std::uint8_t>(truncated.size() - 8);  // RIFF size agrees, data does not
   std::vector<std::uint8_t> noWave = good;
   noWave[8] = 'X';
   const Case cases[] = {{"empty", {}},

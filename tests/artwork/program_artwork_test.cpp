@@ -6,25 +6,39 @@
 #include <set>
 #include <vector>
 
+#include "artwork.h"
 #include "platform/geometry.h"
 #include "recog/resource_bitmap.h"
-#include "tools/artwork/artwork.h"
 
 namespace kestrel {
 namespace {
 
 constexpr std::uint32_t kWhite = 0x00FFFFFF;
 
-int RedOf(std::uint32_t c) { return static_cast<int>(c & 0xFF); }
-int GreenOf(std::uint32_t c) { return static_cast<int>((c >> 8) & 0xFF); }
-int BlueOf(std::uint32_t c) { return static_cast<int>((c >> 16) & 0xFF); }
-int Luma(std::uint32_t c) { return (299 * RedOf(c) + 587 * GreenOf(c) + 114 * BlueOf(c)) / 1000; }
+int RedOf(std::uint32_t c) {
+  return static_cast<int>(c & 0xFF);
+}
+int GreenOf(std::uint32_t c) {
+  return static_cast<int>((c >> 8) & 0xFF);
+}
+int BlueOf(std::uint32_t c) {
+  return static_cast<int>((c >> 16) & 0xFF);
+}
+int Luma(std::uint32_t c) {
+  return (299 * RedOf(c) + 587 * GreenOf(c) + 114 * BlueOf(c)) / 1000;
+}
 int Saturation(std::uint32_t c) {
   return std::max({RedOf(c), GreenOf(c), BlueOf(c)}) - std::min({RedOf(c), GreenOf(c), BlueOf(c)});
 }
-bool IsGreen(std::uint32_t c) { return GreenOf(c) >= 90 && GreenOf(c) > RedOf(c) + 40 && GreenOf(c) > BlueOf(c) + 40; }
-bool IsGreenish(std::uint32_t c) { return GreenOf(c) > RedOf(c) + 20 && GreenOf(c) > BlueOf(c) + 20; }
-bool IsRed(std::uint32_t c) { return RedOf(c) >= 180 && GreenOf(c) < 80 && BlueOf(c) < 80; }
+bool IsGreen(std::uint32_t c) {
+  return GreenOf(c) >= 90 && GreenOf(c) > RedOf(c) + 40 && GreenOf(c) > BlueOf(c) + 40;
+}
+bool IsGreenish(std::uint32_t c) {
+  return GreenOf(c) > RedOf(c) + 20 && GreenOf(c) > BlueOf(c) + 20;
+}
+bool IsRed(std::uint32_t c) {
+  return RedOf(c) >= 180 && GreenOf(c) < 80 && BlueOf(c) < 80;
+}
 
 double MeanOf(const Bitmap& b, int (*measure)(std::uint32_t)) {
   double sum = 0;
@@ -41,7 +55,8 @@ Rect CaptionBox(const Bitmap& b) {
     for (std::int32_t x = 0; x < b.width; ++x) {
       const std::uint32_t c = b.Colour(x, y);
       if (std::min({RedOf(c), GreenOf(c), BlueOf(c)}) < 200 || Saturation(c) >= 30) continue;
-      box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x), std::max(box.bottom, y)};
+      box = {std::min(box.left, x), std::min(box.top, y), std::max(box.right, x),
+             std::max(box.bottom, y)};
     }
   }
   return box;
@@ -52,16 +67,20 @@ Rect CaptionBox(const Bitmap& b) {
 int EnclosedWhitePixels(const Bitmap& b) {
   std::vector<char> reached(static_cast<std::size_t>(b.width * b.height), 0);
   std::vector<Point> todo;
-  for (std::int32_t x = 0; x < b.width; ++x) todo.insert(todo.end(), {Point{x, 0}, Point{x, b.height - 1}});
-  for (std::int32_t y = 0; y < b.height; ++y) todo.insert(todo.end(), {Point{0, y}, Point{b.width - 1, y}});
+  for (std::int32_t x = 0; x < b.width; ++x)
+    todo.insert(todo.end(), {Point{x, 0}, Point{x, b.height - 1}});
+  for (std::int32_t y = 0; y < b.height; ++y)
+    todo.insert(todo.end(), {Point{0, y}, Point{b.width - 1, y}});
   while (!todo.empty()) {
     const Point p = todo.back();
     todo.pop_back();
-    if (p.x < 0 || p.y < 0 || p.x >= b.width || p.y >= b.height || b.Colour(p.x, p.y) != kWhite) continue;
+    if (p.x < 0 || p.y < 0 || p.x >= b.width || p.y >= b.height || b.Colour(p.x, p.y) != kWhite)
+      continue;
     char& seen = reached[static_cast<std::size_t>(p.y * b.width + p.x)];
     if (seen) continue;
     seen = 1;
-    todo.insert(todo.end(), {Point{p.x + 1, p.y}, Point{p.x - 1, p.y}, Point{p.x, p.y + 1}, Point{p.x, p.y - 1}});
+    todo.insert(todo.end(), {Point{p.x + 1, p.y}, Point{p.x - 1, p.y}, Point{p.x, p.y + 1},
+                             Point{p.x, p.y - 1}});
   }
   int enclosed = 0;
   for (std::int32_t y = 0; y < b.height; ++y) {
@@ -79,16 +98,21 @@ struct Picture {
 };
 
 constexpr Picture kPictures[] = {
-    {128, 32, 32, "program icon"},   {133, 16, 16, "play icon"},       {134, 16, 16, "folder icon"},
-    {156, 227, 328, "skin"},         {158, 23, 23, "hint marker"},
-    {150, 95, 32, "AUTOPLAY"},       {151, 95, 32, "AUTOPLAY hover"},  {152, 95, 32, "AUTOPLAY pressed"},
-    {164, 95, 32, "AUTOPLAY off"},   {153, 95, 32, "STOP"},            {154, 95, 32, "STOP hover"},
-    {155, 95, 32, "STOP pressed"},   {159, 95, 32, "STOP off"},        {144, 95, 32, "PLAY HINT"},
-    {145, 95, 32, "PLAY HINT hover"}, {146, 95, 32, "PLAY HINT pressed"}, {162, 95, 32, "PLAY HINT off"},
-    {147, 95, 32, "SHOW HINT"},      {148, 95, 32, "SHOW HINT hover"}, {149, 95, 32, "SHOW HINT pressed"},
-    {163, 95, 32, "SHOW HINT off"},  {138, 95, 32, "COLLAPSE"},        {139, 95, 32, "COLLAPSE hover"},
-    {140, 95, 32, "COLLAPSE pressed"}, {160, 95, 32, "COLLAPSE off"},  {141, 95, 32, "EXPAND"},
-    {142, 95, 32, "EXPAND hover"},   {143, 95, 32, "EXPAND pressed"},  {161, 95, 32, "EXPAND off"},
+    {128, 32, 32, "program icon"},    {133, 16, 16, "play icon"},
+    {134, 16, 16, "folder icon"},     {156, 227, 328, "skin"},
+    {158, 23, 23, "hint marker"},     {150, 95, 32, "AUTOPLAY"},
+    {151, 95, 32, "AUTOPLAY hover"},  {152, 95, 32, "AUTOPLAY pressed"},
+    {164, 95, 32, "AUTOPLAY off"},    {153, 95, 32, "STOP"},
+    {154, 95, 32, "STOP hover"},      {155, 95, 32, "STOP pressed"},
+    {159, 95, 32, "STOP off"},        {144, 95, 32, "PLAY HINT"},
+    {145, 95, 32, "PLAY HINT hover"}, {146, 95, 32, "PLAY HINT pressed"},
+    {162, 95, 32, "PLAY HINT off"},   {147, 95, 32, "SHOW HINT"},
+    {148, 95, 32, "SHOW HINT hover"}, {149, 95, 32, "SHOW HINT pressed"},
+    {163, 95, 32, "SHOW HINT off"},   {138, 95, 32, "COLLAPSE"},
+    {139, 95, 32, "COLLAPSE hover"},  {140, 95, 32, "COLLAPSE pressed"},
+    {160, 95, 32, "COLLAPSE off"},    {141, 95, 32, "EXPAND"},
+    {142, 95, 32, "EXPAND hover"},    {143, 95, 32, "EXPAND pressed"},
+    {161, 95, 32, "EXPAND off"},
 };
 
 struct ButtonSet {
@@ -137,7 +161,8 @@ TEST(ProgramArtworkTest, CommittedPicturesAreWhatTheGeneratorDraws) {
     ASSERT_EQ(drawn.height, committed.height);
     int differing = 0;
     for (std::int32_t y = 0; y < drawn.height; ++y) {
-      for (std::int32_t x = 0; x < drawn.width; ++x) differing += drawn.Colour(x, y) != committed.Colour(x, y);
+      for (std::int32_t x = 0; x < drawn.width; ++x)
+        differing += drawn.Colour(x, y) != committed.Colour(x, y);
     }
     EXPECT_EQ(differing, 0) << "res/bitmaps is stale: rerun kestrel-make-artwork";
   }
@@ -156,7 +181,10 @@ TEST(ProgramArtworkTest, TransparentPicturesHaveWhiteCornersAndColourInside) {
   const Case cases[] = {
       {158, "hint marker", {11, 8}, IsRed},
       {133, "play icon", {7, 8}, IsRed},
-      {134, "folder icon", {8, 11}, [](std::uint32_t c) { return RedOf(c) > 200 && GreenOf(c) > 150 && BlueOf(c) < 140; }},
+      {134,
+       "folder icon",
+       {8, 11},
+       [](std::uint32_t c) { return RedOf(c) > 200 && GreenOf(c) > 150 && BlueOf(c) < 140; }},
       {128, "program icon: the hint arrow", {15, 3}, IsRed},
       {128, "program icon: the green tile", {3, 20}, IsGreen},
   };
@@ -169,7 +197,8 @@ TEST(ProgramArtworkTest, TransparentPicturesHaveWhiteCornersAndColourInside) {
       SCOPED_TRACE(::testing::Message() << "corner " << corner.x << "," << corner.y);
       EXPECT_EQ(b.Colour(corner.x, corner.y), kWhite);
     }
-    EXPECT_TRUE(c.expect(b.Colour(c.inside.x, c.inside.y))) << std::hex << b.Colour(c.inside.x, c.inside.y);
+    EXPECT_TRUE(c.expect(b.Colour(c.inside.x, c.inside.y)))
+        << std::hex << b.Colour(c.inside.x, c.inside.y);
     EXPECT_EQ(EnclosedWhitePixels(b), 0);
   }
 }
@@ -188,12 +217,14 @@ TEST(ProgramArtworkTest, SkinHasGreenPlacesExactlyUnderTheButtons) {
       EXPECT_TRUE(IsGreen(skin.Colour(in.x, in.y))) << std::hex << skin.Colour(in.x, in.y);
     }
     // The place's rim lies on the button's edge, and the panel starts right outside it.
-    for (const Point edge : {Point{r.left, cx.y}, Point{r.right, cx.y}, Point{cx.x, r.top}, Point{cx.x, r.bottom}}) {
+    for (const Point edge :
+         {Point{r.left, cx.y}, Point{r.right, cx.y}, Point{cx.x, r.top}, Point{cx.x, r.bottom}}) {
       SCOPED_TRACE(::testing::Message() << "edge " << edge.x << "," << edge.y);
-      EXPECT_TRUE(IsGreenish(skin.Colour(edge.x, edge.y))) << std::hex << skin.Colour(edge.x, edge.y);
+      EXPECT_TRUE(IsGreenish(skin.Colour(edge.x, edge.y)))
+          << std::hex << skin.Colour(edge.x, edge.y);
     }
-    for (const Point out : {Point{r.left - 1, cx.y}, Point{r.right + 1, cx.y}, Point{cx.x, r.top - 1},
-                            Point{cx.x, r.bottom + 1}}) {
+    for (const Point out : {Point{r.left - 1, cx.y}, Point{r.right + 1, cx.y},
+                            Point{cx.x, r.top - 1}, Point{cx.x, r.bottom + 1}}) {
       SCOPED_TRACE(::testing::Message() << "outside " << out.x << "," << out.y);
       EXPECT_FALSE(IsGreenish(skin.Colour(out.x, out.y))) << std::hex << skin.Colour(out.x, out.y);
     }
@@ -209,12 +240,9 @@ TEST(ProgramArtworkTest, SkinIsDarkWhereWhiteTextAndPicturesGo) {
     bool plain;  // one colour throughout
   };
   const Area areas[] = {
-      {"display picture", {9, 17, 218, 176}, true},
-      {"rank image", {150, 204, 210, 214}, true},
-      {"spins counter", {9, 194, 111, 207}, false},
-      {"coins counter", {9, 205, 218, 220}, false},
-      {"status text", {9, 307, 152, 324}, false},
-      {"clock", {168, 309, 218, 324}, false},
+      {"display picture", {9, 17, 218, 176}, true}, {"rank image", {150, 204, 210, 214}, true},
+      {"spins counter", {9, 194, 111, 207}, false}, {"coins counter", {9, 205, 218, 220}, false},
+      {"status text", {9, 307, 152, 324}, false},   {"clock", {168, 309, 218, 324}, false},
   };
   for (const Area& a : areas) {
     SCOPED_TRACE(a.what);

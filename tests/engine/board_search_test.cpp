@@ -17,7 +17,9 @@ BoardList Board(const std::string& symbols) {
   return board;
 }
 
-Point CellPoint(std::int32_t k) { return {10 * k, 100 + k}; }
+Point CellPoint(std::int32_t k) {
+  return {10 * k, 100 + k};
+}
 
 constexpr Point kMovePoint{511, 16};
 
@@ -30,13 +32,35 @@ TEST(SearchBoard, FindsTheOddCellOrNothing) {
   const Case cases[] = {
       {"empty board", "", -1},
       {"one row only: no previous row to match", "AABAA", -1},
-      {"ten cells: left pattern in triple 5..7", "ACDEF" "BAACD", 5},
-      {"middle pattern", "ZAZZZ" "AZAQQ", 6},
-      {"right pattern in a short last row", "QQAWW" "AAB", 7},
-      {"left pattern in the rightmost triple", "QQAZZ" "QQBAA", 7},
-      {"a row of two cells holds no triple", "ABCDE" "AB", -1},
-      {"a triple never spans two rows", "abcde" "TuvTT" "K", -1},
-      {"the odd cell must differ", "AAAAA" "AAAAA", -1},
+      {"ten cells: left pattern in triple 5..7",
+       "ACDEF"
+       "BAACD",
+       5},
+      {"middle pattern",
+       "ZAZZZ"
+       "AZAQQ",
+       6},
+      {"right pattern in a short last row",
+       "QQAWW"
+       "AAB",
+       7},
+      {"left pattern in the rightmost triple",
+       "QQAZZ"
+       "QQBAA",
+       7},
+      {"a row of two cells holds no triple",
+       "ABCDE"
+       "AB",
+       -1},
+      {"a triple never spans two rows",
+       "abcde"
+       "TuvTT"
+       "K",
+       -1},
+      {"the odd cell must differ",
+       "AAAAA"
+       "AAAAA",
+       -1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -55,18 +79,37 @@ TEST(SearchBoard, FindsTheOddCellOrNothing) {
 TEST(SearchBoard, RightmostTripleOfARowWins) {
   // Alone, triple 5..7 holds a left-pattern match (odd cell 5); with cell 9
   // changed, triple 7..9 holds a right-pattern match too, and wins.
-  EXPECT_EQ(SearchBoard(Board("AQQQA" "BAAAA"), kMovePoint).second, CellPoint(5));
-  EXPECT_EQ(SearchBoard(Board("AQQQA" "BAAAC"), kMovePoint).second, CellPoint(9));
+  EXPECT_EQ(SearchBoard(Board("AQQQA"
+                              "BAAAA"),
+                        kMovePoint)
+                .second,
+            CellPoint(5));
+  EXPECT_EQ(SearchBoard(Board("AQQQA"
+                              "BAAAC"),
+                        kMovePoint)
+                .second,
+            CellPoint(9));
 }
 
 TEST(SearchBoard, LaterRowWins) {
   // Row 1 matches alone (odd cell 5); with row 2 added, its match (odd cell 12) wins.
-  EXPECT_EQ(SearchBoard(Board("AQQQQ" "BAAWW"), kMovePoint).second, CellPoint(5));
-  EXPECT_EQ(SearchBoard(Board("AQQQQ" "BAAWW" "XYDAA"), kMovePoint).second, CellPoint(12));
+  EXPECT_EQ(SearchBoard(Board("AQQQQ"
+                              "BAAWW"),
+                        kMovePoint)
+                .second,
+            CellPoint(5));
+  EXPECT_EQ(SearchBoard(Board("AQQQQ"
+                              "BAAWW"
+                              "XYDAA"),
+                        kMovePoint)
+                .second,
+            CellPoint(12));
 }
 
 TEST(SearchBoard, NoMovePointKeepsTheFirstHintEmpty) {
-  const BoardSearchResult result = SearchBoard(Board("ACDEF" "BAACD"), kNoPoint);
+  const BoardSearchResult result = SearchBoard(Board("ACDEF"
+                                                     "BAACD"),
+                                               kNoPoint);
   EXPECT_EQ(result.first, kNoPoint);
   ASSERT_TRUE(result.second.has_value());
   EXPECT_EQ(*result.second, CellPoint(5));

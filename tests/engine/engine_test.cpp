@@ -56,7 +56,8 @@ bool WaitIdle(const PlayState& state) {
 BoardList BoardWithMove() {
   const char symbols[] = "ACDEFBAACD";
   BoardList board;
-  for (int k = 0; k < 10; ++k) board.emplace_back(symbols[k], 40 + 30 * (k % 5), 200 + 30 * (k / 5));
+  for (int k = 0; k < 10; ++k)
+    board.emplace_back(symbols[k], 40 + 30 * (k % 5), 200 + 30 * (k / 5));
   return board;
 }
 
@@ -89,7 +90,12 @@ TEST(Engine, RulesInOrderOfPrecedence) {
       {"lower-case x is not a mark", "...x..................", {}, -1, {}, {}, kNoPoint},
       {"chosen point of the choice list", StateTemplate(), choices, 2, onePick, {21}, {30, 30}},
       {"no choice made: the pick rule", StateTemplate(), choices, -1, onePick, {21}, {77, 88}},
-      {"choice index past the list: the pick rule", StateTemplate(), choices, 4, onePick, {21},
+      {"choice index past the list: the pick rule",
+       StateTemplate(),
+       choices,
+       4,
+       onePick,
+       {21},
        {77, 88}},
       {"nothing at all: no move yet", StateTemplate(), {}, -1, {}, {}, kNoPoint},
   };

@@ -22,9 +22,12 @@ WindowInfo Window(const char* title, WindowRect outer) {
 
 TEST(SimDesktop, CaptureComposesWindowsInStackingOrder) {
   SimDesktop desktop({200, 100});
-  const WindowId back = desktop.AddWindow(Window("back", {10, 10, 110, 60}), Solid(100, 50, 0x0000FF));
-  const WindowId front = desktop.AddWindow(Window("front", {50, 30, 90, 70}), Solid(40, 40, 0x00FF00, 32));
-  const WindowId hidden = desktop.AddWindow(Window("hidden", {0, 0, 200, 100}), Solid(200, 100, 0xFFFFFF));
+  const WindowId back =
+      desktop.AddWindow(Window("back", {10, 10, 110, 60}), Solid(100, 50, 0x0000FF));
+  const WindowId front =
+      desktop.AddWindow(Window("front", {50, 30, 90, 70}), Solid(40, 40, 0x00FF00, 32));
+  const WindowId hidden =
+      desktop.AddWindow(Window("hidden", {0, 0, 200, 100}), Solid(200, 100, 0xFFFFFF));
   desktop.SetVisible(hidden, false);
 
   Bitmap shot;
@@ -51,8 +54,39 @@ TEST(SimDesktop, CaptureOfAnAreaReachingOffScreen) {
   for (auto& byte : shot.pixels) byte = 0xAB;
   ASSERT_TRUE(desktop.Capture({80, 80, 120, 120}, shot));
   EXPECT_EQ(shot.Colour(5, 5), 0x123456u);
-  EXPECT_EQ(shot.Colour(25, 5), 0xABABABu) << "off-screen part stays as the buffer held it";
+  EXPECT_EQ(shot.Colour(25, 5), 0u) << "off the screen is black, whatever the buffer held";
+  EXPECT_EQ(shot.Row(25)[4 * 25 + 3], 0) << "the unused byte too";
   EXPECT_FALSE(desktop.Capture({5, 5, 5, 10}, shot)) << "an empty area captures nothing";
+}
+
+TEST(SimDesktop, AWindowMovedPartlyOffTheScreenLeavesNothingBehindInTheBuffer) {
+  SimDesktop desktop({300, 200});
+  const WindowId w = desktop.AddWindow(Window("w", {20, 20, 120, 100}), Solid(100, 80, 0x00C0FF));
+  Bitmap shot;
+  ASSERT_TRUE(desktop.Capture({20, 20, 120, 100}, shot));
+  ASSERT_EQ(shot.Colour(90, 70), 0x00C0FFu);
+
+  struct Case {
+    const char* name;
+    WindowRect moved;
+    Point offScreen, onScreen;  // window-relative
+  };
+  const Case cases[] = {
+      {"over the right edge", {240, 20, 340, 100}, {70, 10}, {50, 10}},
+      {"over the bottom-left corner", {-30, 150, 70, 230}, {10, 60}, {40, 20}},
+      {"wholly off the screen", {400, 20, 500, 100}, {0, 0}, {-1, -1}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    desktop.SetRect(w, c.moved);
+    ASSERT_TRUE(desktop.Capture(c.moved, shot)) << "into the buffer of the same size";
+    EXPECT_EQ(shot.Colour(c.offScreen.x, c.offScreen.y), 0u);
+    if (c.onScreen.x >= 0) {
+      EXPECT_EQ(shot.Colour(c.onScreen.x, c.onScreen.y), 0x00C0FFu);
+    }
+    desktop.SetRect(w, {20, 20, 120, 100});
+    ASSERT_TRUE(desktop.Capture({20, 20, 120, 100}, shot));
+  }
 }
 
 TEST(SimDesktop, WindowAtAndForeground) {

@@ -1,30 +1,35 @@
 // kestrel-practice's command line.
 
+#include "practice/command_line.h"
+
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <sys/wait.h>
-#include <unistd.h>
 #include <vector>
 
-#include "practice/command_line.h"
 #include "practice/layout.h"
 #include "recog/bmp_reader.h"
 
 namespace kestrel::practice {
 namespace {
 
-ParsedCommand Parse(std::vector<std::string_view> args) { return ParsePracticeCommand(args); }
+ParsedCommand Parse(std::vector<std::string_view> args) {
+  return ParsePracticeCommand(args);
+}
 
 TEST(CommandLine, ReadsARenderCommand) {
   const ParsedCommand parsed =
-      Parse({"render", "8", "--out", "a.bmp", "--coins", "1234", "--bet", "500", "--width", "1000",
-             "--height", "700", "--origin", "300,400", "--picks", "3", "--bucket", "on",
-             "--out-of-coins", "on", "--red-mark", "on", "--rank-place", "left", "--frame", "2",
-             "--pick-at", "10,-20", "--play-again", "far", "--win", "75", "--rank", "12"});
+      Parse({"render",         "8",       "--out",      "a.bmp",  "--coins",      "1234",
+             "--bet",          "500",     "--width",    "1000",   "--height",     "700",
+             "--origin",       "300,400", "--picks",    "3",      "--bucket",     "on",
+             "--out-of-coins", "on",      "--red-mark", "on",     "--rank-place", "left",
+             "--frame",        "2",       "--pick-at",  "10,-20", "--play-again", "far",
+             "--win",          "75",      "--rank",     "12"});
   ASSERT_TRUE(parsed.command.has_value()) << parsed.error;
   const PracticeCommand& c = *parsed.command;
   EXPECT_EQ(c.kind, PracticeCommand::Kind::kRender);
@@ -48,9 +53,9 @@ TEST(CommandLine, ReadsARenderCommand) {
 
 TEST(CommandLine, DefaultsFitEverythingIntoTheWindow) {
   // What each screen is read by, relative to its origin.
-  const std::vector<Rect> play = {kPickAreaOffset, kBucketOffset,  kOutOfCoinsOffset,
-                                  kMinusOffset,    kPlusOffset,    kSpinOffset,
-                                  kBetOffset,      kCoinsOffset,   kRedMarkOffset};
+  const std::vector<Rect> play = {kPickAreaOffset, kBucketOffset, kOutOfCoinsOffset,
+                                  kMinusOffset,    kPlusOffset,   kSpinOffset,
+                                  kBetOffset,      kCoinsOffset,  kRedMarkOffset};
   const std::vector<std::vector<Rect>> looked = {
       {},
       {kButton1Offset},
@@ -153,8 +158,8 @@ int RunTool(const std::string& arguments, std::string& errors) {
 }
 
 TEST(CommandLineTool, ExitsWithTwoAndOneLineOnBadInput) {
-  for (const char* args : {"render 12 --out x.bmp", "render 8 --bucket maybe --out x.bmp", "",
-                           "render 8 --out"}) {
+  for (const char* args :
+       {"render 12 --out x.bmp", "render 8 --bucket maybe --out x.bmp", "", "render 8 --out"}) {
     SCOPED_TRACE(args);
     std::string errors;
     EXPECT_EQ(RunTool(args, errors), 2);
@@ -167,7 +172,8 @@ TEST(CommandLineTool, WritesTheScreenAndTheHelp) {
   const std::filesystem::path out =
       std::filesystem::temp_directory_path() / ("practice_" + std::to_string(getpid()) + ".bmp");
   std::string errors;
-  ASSERT_EQ(RunTool("render 8 --width 900 --height 700 --out " + out.string(), errors), 0) << errors;
+  ASSERT_EQ(RunTool("render 8 --width 900 --height 700 --out " + out.string(), errors), 0)
+      << errors;
   const BmpResult picture = ReadBmpFile(out);
   std::filesystem::remove(out);
   ASSERT_TRUE(picture.Ok()) << picture.error;

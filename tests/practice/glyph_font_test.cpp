@@ -1,5 +1,7 @@
 // The game's glyph fonts as the recogniser sees them.
 
+#include "practice/glyph_font.h"
+
 #include <gtest/gtest.h>
 
 #include <map>
@@ -7,7 +9,6 @@
 #include <vector>
 
 #include "practice/canvas.h"
-#include "practice/glyph_font.h"
 #include "tests/practice/seen_by_kestrel.h"
 
 namespace kestrel::practice {
@@ -72,10 +73,10 @@ TEST(GlyphFont, CarriesEachCharacterAsOftenAsItsSetLists) {
 }
 
 TEST(GlyphFont, FirstBetTwoIsTheGivenTemplate) {
-  const std::vector<std::int32_t> given = {
-      3, 3, 4, 0, 1, 7, 2, 0, 1, 2, 3, 2, 2, 0, 1, 2, 3, 3, 1, 0, 1, 2, 3, 3, 1, 0,
-      5, 3, 2, 0, 5, 3, 2, 0, 4, 4, 2, 0, 4, 3, 3, 0, 3, 3, 4, 0, 3, 3, 4, 0, 2, 3,
-      5, 0, 1, 3, 6, 0, 1, 3, 6, 0, 1, 7, 2, 0};
+  const std::vector<std::int32_t> given = {3, 3, 4, 0, 1, 7, 2, 0, 1, 2, 3, 2, 2, 0, 1, 2, 3,
+                                           3, 1, 0, 1, 2, 3, 3, 1, 0, 5, 3, 2, 0, 5, 3, 2, 0,
+                                           4, 4, 2, 0, 4, 3, 3, 0, 3, 3, 4, 0, 3, 3, 4, 0, 2,
+                                           3, 5, 0, 1, 3, 6, 0, 1, 3, 6, 0, 1, 7, 2, 0};
   const GlyphShape& two = ShapeOf(GlyphSet::kBet, '2', 0);
   EXPECT_EQ(two.height, 15);
   EXPECT_EQ(two.width + 2, 10);
@@ -159,13 +160,12 @@ TEST(GlyphFont, WriterTakesTurnsThroughTheVariantsAlongTheLine) {
       // The first text column of glyph i.
       for (bool found = false; !found; ++column) {
         for (std::int32_t y = 0; y < 26 && !found; ++y) {
-          found = seen.CountColour(reading.textColour, {column, y, column, y},
-                                   reading.tolerance) == 1;
+          found =
+              seen.CountColour(reading.textColour, {column, y, column, y}, reading.tolerance) == 1;
         }
       }
       const std::int32_t start = column - 1;
-      while (seen.CountColour(reading.textColour, {column, 0, column, 25}, reading.tolerance) >
-             0) {
+      while (seen.CountColour(reading.textColour, {column, 0, column, 25}, reading.tolerance) > 0) {
         ++column;
       }
       const char ch = "2000"[i];

@@ -19,7 +19,9 @@
 namespace kestrel::practice {
 namespace {
 
-Point CentreOf(const Rect& r) { return {r.left + r.Width() / 2, r.top + r.Height() / 2}; }
+Point CentreOf(const Rect& r) {
+  return {r.left + r.Width() / 2, r.top + r.Height() / 2};
+}
 
 // Where reference image `number` is found relative to the origin of the
 // screen it is cut from.
@@ -34,36 +36,116 @@ struct ButtonCase {
   const char* name;
   std::int32_t mode;
   bool bucket, outOfCoins;
-  Rect searched;               // relative to the origin
-  std::vector<int> images;     // tried in this order
+  Rect searched;            // relative to the origin
+  std::vector<int> images;  // tried in this order
   int tolerance;
-  std::vector<int> byFrame;    // the image found in frames 0, 1, 2
-  Rect body;                   // the button's rectangle once found, relative to the centre
-  Rect drawn;                  // what is drawn there, relative to the centre
+  std::vector<int> byFrame;  // the image found in frames 0, 1, 2
+  Rect body;                 // the button's rectangle once found, relative to the centre
+  Rect drawn;                // what is drawn there, relative to the centre
 };
 
 TEST(Reader, FindsEachButtonInItsRectangleInEveryFrame) {
   constexpr Rect kNoMove{0, 0, -1, -1};
   const ButtonCase cases[] = {
-      {"welcome PLAY", kWelcomeScreen, false, false, kButton1Offset, {995}, 25, {995, 995, 995},
-       {-20, -13, 101, 12}, kWelcomePlayBody},
-      {"refill CLAIM", kRefillScreen, false, false, kButton3Offset, {218, 219}, 25,
-       {218, 219, 219}, {-12, -12, 101, 12}, kClaimBody},
-      {"refill CONTINUE", kRefillScreen, false, false, kButton7Offset, {207, 208}, 25,
-       {207, 208, 208}, {-27, -15, 141, 14}, kContinueBody},
-      {"rank GREAT", kRankScreen, false, false, kButton14Offset, {173, 174}, 25, {173, 174, 174},
-       {-5, -9, 78, 11}, kRankButtonBody},
-      {"treasure COLLECT", kTreasureScreen, false, false, kButton0Offset, {172, 175, 206}, 25,
-       {172, 175, 206}, kNoMove, kNoMove},
-      {"SPIN", kPlayScreen, false, false, kSpinOffset, {176, 177}, 25, {176, 177, 177}, kNoMove,
+      {"welcome PLAY",
+       kWelcomeScreen,
+       false,
+       false,
+       kButton1Offset,
+       {995},
+       25,
+       {995, 995, 995},
+       {-20, -13, 101, 12},
+       kWelcomePlayBody},
+      {"refill CLAIM",
+       kRefillScreen,
+       false,
+       false,
+       kButton3Offset,
+       {218, 219},
+       25,
+       {218, 219, 219},
+       {-12, -12, 101, 12},
+       kClaimBody},
+      {"refill CONTINUE",
+       kRefillScreen,
+       false,
+       false,
+       kButton7Offset,
+       {207, 208},
+       25,
+       {207, 208, 208},
+       {-27, -15, 141, 14},
+       kContinueBody},
+      {"rank GREAT",
+       kRankScreen,
+       false,
+       false,
+       kButton14Offset,
+       {173, 174},
+       25,
+       {173, 174, 174},
+       {-5, -9, 78, 11},
+       kRankButtonBody},
+      {"treasure COLLECT",
+       kTreasureScreen,
+       false,
+       false,
+       kButton0Offset,
+       {172, 175, 206},
+       25,
+       {172, 175, 206},
+       kNoMove,
        kNoMove},
-      {"plus", kPlayScreen, false, false, kPlusOffset, {211, 212}, 25, {211, 212, 212}, kNoMove,
+      {"SPIN",
+       kPlayScreen,
+       false,
+       false,
+       kSpinOffset,
+       {176, 177},
+       25,
+       {176, 177, 177},
+       kNoMove,
        kNoMove},
-      {"minus", kPlayScreen, false, false, kMinusOffset, {213, 214}, 25, {213, 214, 214}, kNoMove,
+      {"plus",
+       kPlayScreen,
+       false,
+       false,
+       kPlusOffset,
+       {211, 212},
+       25,
+       {211, 212, 212},
+       kNoMove,
        kNoMove},
-      {"out of coins", kPlayScreen, false, true, kOutOfCoinsOffset, {215, 216}, 5, {215, 216, 216},
-       kNoMove, kNoMove},
-      {"bucket", kPlayScreen, true, false, kBucketOffset, {224}, 25, {224, 224, 224}, kNoMove,
+      {"minus",
+       kPlayScreen,
+       false,
+       false,
+       kMinusOffset,
+       {213, 214},
+       25,
+       {213, 214, 214},
+       kNoMove,
+       kNoMove},
+      {"out of coins",
+       kPlayScreen,
+       false,
+       true,
+       kOutOfCoinsOffset,
+       {215, 216},
+       5,
+       {215, 216, 216},
+       kNoMove,
+       kNoMove},
+      {"bucket",
+       kPlayScreen,
+       true,
+       false,
+       kBucketOffset,
+       {224},
+       25,
+       {224, 224, 224},
+       kNoMove,
        kNoMove},
   };
   for (const ButtonCase& c : cases) {
@@ -114,8 +196,8 @@ TEST(Reader, FindsPlayAgainAroundTheOrigin) {
   for (PlayAgainLayout layout :
        {PlayAgainLayout::kNear, PlayAgainLayout::kFar, PlayAgainLayout::kAlone}) {
     for (std::int32_t frame = 0; frame <= 2; ++frame) {
-      SCOPED_TRACE(::testing::Message() << "layout " << static_cast<int>(layout) << " frame "
-                                        << frame);
+      SCOPED_TRACE(::testing::Message()
+                   << "layout " << static_cast<int>(layout) << " frame " << frame);
       TableState state = DefaultTableState(kPlayAgainScreen);
       state.playAgain = layout;
       state.frame = frame;
@@ -153,8 +235,8 @@ TEST(Reader, RedMarkCountIsTwoOrMoreExactlyWhenFreeSpinsRun) {
 TEST(Reader, RankProbeTellsTheBadgePlace) {
   for (RankPlace place : {RankPlace::kRight, RankPlace::kLeft}) {
     for (std::int32_t rank : {0, 1, 7, 12, 99, 100}) {
-      SCOPED_TRACE(::testing::Message() << (place == RankPlace::kRight ? "right" : "left")
-                                        << " rank " << rank);
+      SCOPED_TRACE(::testing::Message()
+                   << (place == RankPlace::kRight ? "right" : "left") << " rank " << rank);
       TableState state = DefaultTableState(kRankScreen);
       state.rankPlace = place;
       state.rank = rank;
@@ -234,8 +316,9 @@ TEST(Reader, ChooseOnePlacesHoldTheFourPlumkins) {
         ++votes[r > 150 && g > 150 ? "yellow" : r > g && r > b ? "red" : b > g ? "blue" : "green"];
       }
     }
-    const auto best = std::max_element(votes.begin(), votes.end(),
-                                       [](const auto& a, const auto& b) { return a.second < b.second; });
+    const auto best =
+        std::max_element(votes.begin(), votes.end(),
+                         [](const auto& a, const auto& b) { return a.second < b.second; });
     ASSERT_NE(best, votes.end());
     EXPECT_EQ(best->first, expected[i]);
   }
@@ -246,12 +329,12 @@ TEST(Reader, ReadsTheBetAndTheCoins) {
     std::int64_t coins;
     std::int32_t bet;
   };
-  const Case cases[] = {{25000, 200},  {0, 300},           {7, 500},       {1234567, 2500},
+  const Case cases[] = {{25000, 200},  {0, 300},           {7, 500},          {1234567, 2500},
                         {98765, 3000}, {9876543210, 1100}, {4000000, 1234567}};
   for (const Case& c : cases) {
     for (std::int32_t frame = 0; frame <= 2; ++frame) {
-      SCOPED_TRACE(::testing::Message() << "coins " << c.coins << " bet " << c.bet << " frame "
-                                        << frame);
+      SCOPED_TRACE(::testing::Message()
+                   << "coins " << c.coins << " bet " << c.bet << " frame " << frame);
       TableState state = DefaultTableState(kPlayScreen);
       state.coins = c.coins;
       state.bet = c.bet;

@@ -10,8 +10,8 @@
 #include "practice/render.h"
 #include "recog/resource_bitmap.h"
 #include "screen/reference_table.h"
-#include "tests/practice/seen_by_kestrel.h"
 #include "tests/practice/screens_to_look_at.h"
+#include "tests/practice/seen_by_kestrel.h"
 
 namespace kestrel::practice {
 namespace {

@@ -111,7 +111,8 @@ inline std::vector<GlyphShape> CutGlyphShapes(Bitmap strip, GlyphSet set) {
                         .backgroundColour = reading.backgroundColour,
                         .tolerance = reading.tolerance};
   std::vector<GlyphShape> shapes;
-  for (const Rect& box : CutGlyphs(strip, cut)) shapes.push_back(ShapeIn(strip, box, reading.textColour));
+  for (const Rect& box : CutGlyphs(strip, cut))
+    shapes.push_back(ShapeIn(strip, box, reading.textColour));
   return shapes;
 }
 

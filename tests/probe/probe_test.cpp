@@ -1,11 +1,11 @@
-#include "tools/probe/probe.h"
+#include "probe.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
 #include <sstream>
-#include <unistd.h>
 
 #include "practice/layout.h"
 #include "practice/render.h"
@@ -55,7 +55,8 @@ TEST_F(ProbeTest, BadInputIsRefusedWithOneLine) {
       {"option without its value", {File("page.bmp"), "--annotate"}},
       {"two pictures", {File("page.bmp"), File("page.bmp")}},
       {"missing settings file", {"--settings", File("none.ini"), File("page.bmp")}},
-      {"annotation that cannot be written", {"--annotate", File("no/such/folder/a.bmp"), File("page.bmp")}},
+      {"annotation that cannot be written",
+       {"--annotate", File("no/such/folder/a.bmp"), File("page.bmp")}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -1,8 +1,8 @@
+#include <gtest/gtest.h>
+
 #include <cstdint>
 #include <limits>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "recog/cx_image.h"
 
@@ -15,7 +15,8 @@ std::uint32_t PatternColour(std::int32_t x, std::int32_t y) {
          static_cast<std::uint32_t>(0x80 + x + y) << 16;
 }
 
-Bitmap PatternBitmap(std::int32_t width, std::int32_t height, std::int32_t bits, std::size_t extraStride = 0) {
+Bitmap PatternBitmap(std::int32_t width, std::int32_t height, std::int32_t bits,
+                     std::size_t extraStride = 0) {
   Bitmap bitmap = Bitmap::Make(width, height, bits);
   if (extraStride != 0) {
     // Re-lay the rows with padding, and fill the padding with noise.
@@ -63,7 +64,8 @@ TEST(BitmapConversionTest, RoundTripFlipsRowsAndDropsTheFourthByte) {
     ASSERT_EQ(back.width, 3);
     ASSERT_EQ(back.height, 4);
     for (std::int32_t y = 0; y < 4; ++y) {
-      for (std::int32_t x = 0; x < 3; ++x) EXPECT_EQ(back.Colour(x, y), PatternColour(x, y)) << x << "," << y;
+      for (std::int32_t x = 0; x < 3; ++x)
+        EXPECT_EQ(back.Colour(x, y), PatternColour(x, y)) << x << "," << y;
     }
   }
 }

@@ -1,13 +1,13 @@
 #include "recog/bmp_reader.h"
 
+#include <gtest/gtest.h>
+
 #include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <functional>
 #include <iterator>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "memory_file.h"
 #include "recog/cx_image.h"
@@ -26,12 +26,14 @@ void Set16(Bytes& bytes, std::size_t offset, std::uint16_t value) {
 }
 
 void Set32(Bytes& bytes, std::size_t offset, std::uint32_t value) {
-  for (std::size_t i = 0; i < 4; ++i) bytes.at(offset + i) = static_cast<std::uint8_t>(value >> (8 * i));
+  for (std::size_t i = 0; i < 4; ++i)
+    bytes.at(offset + i) = static_cast<std::uint8_t>(value >> (8 * i));
 }
 
 std::uint32_t Get32(const Bytes& bytes, std::size_t offset) {
   std::uint32_t value = 0;
-  for (std::size_t i = 0; i < 4; ++i) value |= static_cast<std::uint32_t>(bytes.at(offset + i)) << (8 * i);
+  for (std::size_t i = 0; i < 4; ++i)
+    value |= static_cast<std::uint32_t>(bytes.at(offset + i)) << (8 * i);
   return value;
 }
 
@@ -41,13 +43,16 @@ RgbQuad PaletteEntry(std::uint32_t i) {
                  static_cast<std::uint8_t>(i * 37), 0};
 }
 
-std::uint32_t ColourOf(RgbQuad q) { return q.red | q.green << 8 | static_cast<std::uint32_t>(q.blue) << 16; }
+std::uint32_t ColourOf(RgbQuad q) {
+  return std::uint32_t{q.red} | std::uint32_t{q.green} << 8 | std::uint32_t{q.blue} << 16;
+}
 
 // A width x height image with a colour that differs per pixel and per row
 // (through the palette for palette depths), padding bytes zero.
 void FillPattern(CxImage& image, std::int32_t width, std::int32_t height, std::int32_t bits) {
   ASSERT_NE(image.Create(width, height, bits, kCxImageFormatUnknown), nullptr);
-  std::memset(image.RowBits(0), 0, static_cast<std::size_t>(image.RowStride()) * height);
+  std::memset(image.RowBits(0), 0,
+              static_cast<std::size_t>(image.RowStride()) * static_cast<std::size_t>(height));
   const std::uint32_t entries = image.HasPalette() ? 1u << image.BitsPerPixel() : 0;
   for (std::uint32_t i = 0; i < entries; ++i) image.SetPaletteColour(i, PaletteEntry(i));
   for (std::int32_t y = 0; y < height; ++y) {
@@ -210,8 +215,12 @@ TEST(BmpReaderTest, MalformedFilesAreRefused) {
     std::function<void(Bytes&)> mutate;
   };
   const auto truncate = [](std::size_t size) { return [size](Bytes& b) { b.resize(size); }; };
-  const auto set16 = [](std::size_t offset, std::uint16_t v) { return [=](Bytes& b) { Set16(b, offset, v); }; };
-  const auto set32 = [](std::size_t offset, std::uint32_t v) { return [=](Bytes& b) { Set32(b, offset, v); }; };
+  const auto set16 = [](std::size_t offset, std::uint16_t v) {
+    return [=](Bytes& b) { Set16(b, offset, v); };
+  };
+  const auto set32 = [](std::size_t offset, std::uint32_t v) {
+    return [=](Bytes& b) { Set32(b, offset, v); };
+  };
   const auto size = [](std::uint32_t width, std::uint32_t height) {
     return [=](Bytes& b) {
       Set32(b, 18, width);
@@ -260,8 +269,7 @@ TEST(BmpReaderTest, MalformedFilesAreRefused) {
       {"palette of 257 entries", k8Bit, set32(46, 257)},
       {"palette of 0xFFFFFFFF entries", k8Bit, set32(46, 0xFFFFFFFF)},
       {"palette of 3 entries at 1 bit", k1Bit, set32(46, 3)},
-      {"palette of 3 entries at 1 bit, with room for them",
-       k1Bit,
+      {"palette of 3 entries at 1 bit, with room for them", k1Bit,
        [](Bytes& b) {
          Set32(b, 46, 3);
          b.insert(b.begin() + 62, 4, 0);
@@ -269,8 +277,7 @@ TEST(BmpReaderTest, MalformedFilesAreRefused) {
        }},
       {"cut in the palette", k8Bit, truncate(600)},
       {"data offset inside the palette", k8Bit, set32(10, 100)},
-      {"pixel beyond a short palette",
-       k8Bit,
+      {"pixel beyond a short palette", k8Bit,
        [](Bytes& b) {
          Set32(b, 46, 2);
          b.at(1078) = 5;

@@ -1,11 +1,11 @@
 #include "recog/cx_image_bmp.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "memory_file.h"
 #include "recog/cx_image.h"
@@ -37,16 +37,16 @@ TEST(CxImageBmpTest, TwoByTwoFileByteForByte) {
   ASSERT_TRUE(image.Save(dir.File("a.bmp"), kCxImageFormatBmp)) << image.LastError();
 
   const std::vector<std::uint8_t> expect = {
-      'B', 'M', 70, 0, 0, 0,  // file size
-      0, 0, 0, 0,             // reserved
-      54, 0, 0, 0,            // pixel data offset
-      40, 0, 0, 0,            // info header size
-      2, 0, 0, 0, 2, 0, 0, 0, // width, height
-      1, 0, 24, 0,            // planes, bits per pixel
-      0, 0, 0, 0,             // compression
-      16, 0, 0, 0,            // image size
-      0xC4, 0x0E, 0, 0, 0xC4, 0x0E, 0, 0,  // 3780 pixels per metre
-      0, 0, 0, 0, 0, 0, 0, 0,              // palette entries used, important
+      'B',  'M',  70,   0,    0,    0,           // file size
+      0,    0,    0,    0,                       // reserved
+      54,   0,    0,    0,                       // pixel data offset
+      40,   0,    0,    0,                       // info header size
+      2,    0,    0,    0,    2,    0,    0, 0,  // width, height
+      1,    0,    24,   0,                       // planes, bits per pixel
+      0,    0,    0,    0,                       // compression
+      16,   0,    0,    0,                       // image size
+      0xC4, 0x0E, 0,    0,    0xC4, 0x0E, 0, 0,  // 3780 pixels per metre
+      0,    0,    0,    0,    0,    0,    0, 0,  // palette entries used, important
       0x00, 0x00, 0xFF, 0xFF, 0x00, 0x00, 0, 0,  // bottom row: red, blue
       0x00, 0xFF, 0x00, 0xFF, 0xFF, 0xFF, 0, 0,  // top row: green, white
   };

@@ -1,10 +1,10 @@
 #include "recog/cx_image.h"
 
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <limits>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 namespace kestrel {
 namespace {
@@ -22,12 +22,15 @@ class TestView : public CxImage {
 
 // Zeroes every pixel row, so a test sees only what it wrote.
 void ClearPixels(CxImage& image) {
-  std::memset(image.RowBits(0), 0, static_cast<std::size_t>(image.RowStride()) * image.Height());
+  std::memset(
+      image.RowBits(0), 0,
+      static_cast<std::size_t>(image.RowStride()) * static_cast<std::size_t>(image.Height()));
 }
 
 std::vector<std::uint8_t> PixelBytes(const CxImage& image) {
   const std::uint8_t* rows = image.RowBits(0);
-  return {rows, rows + static_cast<std::size_t>(image.RowStride()) * image.Height()};
+  return {rows, rows + static_cast<std::size_t>(image.RowStride()) *
+                           static_cast<std::size_t>(image.Height())};
 }
 
 TEST(CxImageTest, NewImageIsEmpty) {
@@ -50,7 +53,7 @@ TEST(CxImageTest, CreateRejectsSizesBelowOne) {
     std::int32_t height;
   };
   const Case cases[] = {
-      {"zero width", 0, 5},      {"zero height", 5, 0},        {"both zero", 0, 0},
+      {"zero width", 0, 5},      {"zero height", 5, 0},      {"both zero", 0, 0},
       {"negative width", -1, 5}, {"negative height", 5, -3}, {"most negative", kMinInt, kMinInt},
   };
   for (const Case& c : cases) {
@@ -95,7 +98,8 @@ TEST(CxImageTest, CreateRaisesTheDepthToASupportedOne) {
     std::int32_t asked;
     std::uint16_t expect;
   };
-  const Case cases[] = {{-8, 1}, {0, 1}, {1, 1}, {2, 4}, {4, 4}, {5, 8}, {8, 8}, {9, 24}, {16, 24}, {24, 24}, {32, 24}};
+  const Case cases[] = {{-8, 1}, {0, 1},  {1, 1},   {2, 4},   {4, 4},  {5, 8},
+                        {8, 8},  {9, 24}, {16, 24}, {24, 24}, {32, 24}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.asked);
     CxImage image;
@@ -113,8 +117,8 @@ TEST(CxImageTest, RowStrideIsPaddedToFourBytes) {
     std::uint32_t stride;
   };
   const Case cases[] = {
-      {24, 1, 4},  {24, 3, 12}, {24, 4, 12}, {24, 5, 16}, {8, 1, 4}, {8, 4, 4}, {8, 5, 8},
-      {4, 1, 4},   {4, 8, 4},   {4, 9, 8},   {1, 1, 4},   {1, 32, 4}, {1, 33, 8},
+      {24, 1, 4}, {24, 3, 12}, {24, 4, 12}, {24, 5, 16}, {8, 1, 4},  {8, 4, 4},  {8, 5, 8},
+      {4, 1, 4},  {4, 8, 4},   {4, 9, 8},   {1, 1, 4},   {1, 32, 4}, {1, 33, 8},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(::testing::Message() << c.bits << " bits, width " << c.width);
@@ -203,8 +207,9 @@ TEST(CxImageTest, ReadsOutsideGivePixelZeroZero) {
     std::int32_t y;
   };
   const Case cases[] = {
-      {"left of it", -1, 0}, {"below it", 0, -1},   {"x at the width", 3, 1},
-      {"y at the height", 2, 2}, {"far away", kMinInt, kMaxInt},
+      {"left of it", -1, 0},          {"below it", 0, -1},
+      {"x at the width", 3, 1},       {"y at the height", 2, 2},
+      {"far away", kMinInt, kMaxInt},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -217,7 +222,8 @@ TEST(CxImageTest, WritesOutsideChangeNothing) {
   ASSERT_NE(image.Create(3, 2, 24, kCxImageFormatUnknown), nullptr);
   ClearPixels(image);
   const std::vector<std::uint8_t> before = PixelBytes(image);
-  const std::int32_t positions[][2] = {{3, 0}, {3, 1}, {-1, 0}, {0, 2}, {0, -1}, {kMaxInt, kMaxInt}};
+  const std::int32_t positions[][2] = {{3, 0}, {3, 1},  {-1, 0},
+                                       {0, 2}, {0, -1}, {kMaxInt, kMaxInt}};
   for (const auto& xy : positions) image.SetPixelColour(xy[0], xy[1], 0x00FFFFFF);
   EXPECT_EQ(PixelBytes(image), before);
 }
@@ -267,7 +273,7 @@ class PaletteImageTest : public ::testing::Test {
     return RgbQuad{blue, green, red, 0};
   }
   static std::uint32_t Colour(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
-    return red | green << 8 | static_cast<std::uint32_t>(blue) << 16;
+    return std::uint32_t{red} | std::uint32_t{green} << 8 | std::uint32_t{blue} << 16;
   }
   std::uint8_t IndexWritten(std::uint32_t colour) {
     image_.SetPixelColour(0, 0, colour);

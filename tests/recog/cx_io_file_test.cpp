@@ -1,10 +1,10 @@
 #include "recog/cx_io_file.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdio>
 #include <functional>
 #include <string>
-
-#include <gtest/gtest.h>
 
 #include "memory_file.h"
 #include "scratch_dir.h"
@@ -103,7 +103,8 @@ TEST(CxIOFileTest, OpenedStreamIsClosedByCloseAndByDestructor) {
     ASSERT_TRUE(file.Open(dir.File("destroyed.bin"), "wb"));
     EXPECT_EQ(file.Write("abcd", 1, 4), 4u);
   }
-  EXPECT_EQ(ReadAllBytes(dir.File("destroyed.bin")).size(), 4u) << "the destructor flushes and closes";
+  EXPECT_EQ(ReadAllBytes(dir.File("destroyed.bin")).size(), 4u)
+      << "the destructor flushes and closes";
 }
 
 TEST(CxIOFileTest, OpenFailureLeavesNoStream) {

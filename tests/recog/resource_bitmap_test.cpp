@@ -22,7 +22,8 @@ TEST(ResourceBitmapTest, HintMarkerIsARedArrowOnWhite) {
   EXPECT_EQ(marker.width, 23);
   EXPECT_EQ(marker.height, 23);
   EXPECT_EQ(marker.bitsPerPixel, 24);
-  for (const auto& corner : {std::pair{0, 0}, std::pair{22, 0}, std::pair{0, 22}, std::pair{22, 22}}) {
+  for (const auto& corner :
+       {std::pair{0, 0}, std::pair{22, 0}, std::pair{0, 22}, std::pair{22, 22}}) {
     SCOPED_TRACE(::testing::Message() << corner.first << "," << corner.second);
     EXPECT_EQ(marker.Colour(corner.first, corner.second), kWhite);
   }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -9,8 +10,6 @@
 #include <string>
 #include <vector>
 
-#include <gtest/gtest.h>
-
 namespace kestrel::testing {
 
 // A fresh folder for one test's files, removed again afterwards.
@@ -19,7 +18,8 @@ class ScratchDir {
   ScratchDir() {
     const ::testing::TestInfo* info = ::testing::UnitTest::GetInstance()->current_test_info();
     path_ = std::filesystem::temp_directory_path() /
-            ("kestrel-recog-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" + info->name());
+            ("kestrel-recog-" + std::to_string(::getpid()) + "-" + info->test_suite_name() + "-" +
+             info->name());
     std::filesystem::remove_all(path_);
     std::filesystem::create_directories(path_);
   }
@@ -42,8 +42,10 @@ inline std::vector<std::uint8_t> ReadAllBytes(const std::filesystem::path& path)
 }
 
 inline std::uint32_t Le32At(const std::vector<std::uint8_t>& bytes, std::size_t offset) {
-  return static_cast<std::uint32_t>(bytes.at(offset)) | static_cast<std::uint32_t>(bytes.at(offset + 1)) << 8 |
-         static_cast<std::uint32_t>(bytes.at(offset + 2)) << 16 | static_cast<std::uint32_t>(bytes.at(offset + 3)) << 24;
+  return static_cast<std::uint32_t>(bytes.at(offset)) |
+         static_cast<std::uint32_t>(bytes.at(offset + 1)) << 8 |
+         static_cast<std::uint32_t>(bytes.at(offset + 2)) << 16 |
+         static_cast<std::uint32_t>(bytes.at(offset + 3)) << 24;
 }
 
 inline std::uint16_t Le16At(const std::vector<std::uint8_t>& bytes, std::size_t offset) {

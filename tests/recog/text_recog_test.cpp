@@ -48,19 +48,13 @@ class Picture : public RegionSource {
 // Set 7 (threshold 75): 'I' a bar of 1 x 3, 'L' an L of 2 x 3, 'O' a 3 x 3 ring.
 // Each row starts with one blank column, as learned glyphs do.
 const std::vector<std::int32_t> kTable = {
-    7, 75, 0,
-    1, 1, 1, 0, 1, 1, 1, 0, 1, 1, 1, 0, -'I',
-    1, 1, 2, 0, 1, 1, 2, 0, 1, 2, 1, 0, -'L',
-    1, 3, 1, 0, 1, 1, 1, 1, 1, 0, 1, 3, 1, 0, -'O',
-    2000,
-    8, 50, 0,
-    1, 1, 1, 0, 1, 1, 1, 0, 1, 1, 1, 0, -'a',
-    1, 1, 1, 0, 1, 1, 1, 0, 1, 1, 1, 0, -'b',
-    2000,
+    7, 75, 0, 1,    1, 1,    0,    1, 1,  1,    0, 1, 1, 1, 0, -'I', 1,    1,    2,
+    0, 1,  1, 2,    0, 1,    2,    1, 0,  -'L', 1, 3, 1, 0, 1, 1,    1,    1,    1,
+    0, 1,  3, 1,    0, -'O', 2000, 8, 50, 0,    1, 1, 1, 0, 1, 1,    1,    0,    1,
+    1, 1,  0, -'a', 1, 1,    1,    0, 1,  1,    1, 0, 1, 1, 1, 0,    -'b', 2000,
 };
 
-std::string Read(Picture& picture, std::int32_t setId = 7, std::int32_t gap = 1,
-                 bool trim = true) {
+std::string Read(Picture& picture, std::int32_t setId = 7, std::int32_t gap = 1, bool trim = true) {
   GlyphLearning learning;
   TextRecog recog(picture, kTable, learning);
   recog.SetGlyphSet(setId);
@@ -129,7 +123,12 @@ TEST(TextRecog, ScoresAtTheThresholdAreAcceptedAndTiesGoToTheEarlierTemplate) {
   GlyphLearning learning;
   TextRecog recog(threeQuarters, stricter, learning);
   recog.SetGlyphSet(7);
-  EXPECT_EQ(recog.ReadText({.rect = {0, 0, 3, 3}, .textColour = kInk, .backgroundColour = kPaper, .tolerance = 25, .learn = false}), ".");
+  EXPECT_EQ(recog.ReadText({.rect = {0, 0, 3, 3},
+                            .textColour = kInk,
+                            .backgroundColour = kPaper,
+                            .tolerance = 25,
+                            .learn = false}),
+            ".");
 }
 
 TEST(TextRecog, UnknownSetReadsDots) {
@@ -146,7 +145,12 @@ TEST(TextRecog, LearningStoresEachNewGlyphOnce) {
   TextRecog recog(picture, kTable, learning);
   recog.SetLearningFolder(folder);
   recog.SetGlyphSet(7);
-  EXPECT_EQ(recog.ReadText({.rect = {0, 0, 15, 3}, .textColour = kInk, .backgroundColour = kPaper, .tolerance = 25, .learn = true}), "..I.");
+  EXPECT_EQ(recog.ReadText({.rect = {0, 0, 15, 3},
+                            .textColour = kInk,
+                            .backgroundColour = kPaper,
+                            .tolerance = 25,
+                            .learn = true}),
+            "..I.");
 
   EXPECT_EQ(learning.learnedCount, 2);
   EXPECT_TRUE(std::filesystem::exists(folder + "new_lett_1.bmp"));
@@ -163,7 +167,8 @@ TEST(TextRecog, LearningStoresEachNewGlyphOnce) {
   for (std::string line; std::getline(log, line);) lines.push_back(line);
   ASSERT_EQ(lines.size(), 2u);
   char expected[128];
-  std::snprintf(expected, sizeof expected, "case 0x%x: return 'new lett 1' ; ,1,2,1,0,1,1,2,0,1,1,2,0,-1",
+  std::snprintf(expected, sizeof expected,
+                "case 0x%x: return 'new lett 1' ; ,1,2,1,0,1,1,2,0,1,1,2,0,-1",
                 GlyphHash(stored.bitmap));
   EXPECT_EQ(lines[0], expected);
   EXPECT_NE(lines[1].find("'new lett 2'"), std::string::npos);
@@ -173,7 +178,11 @@ TEST(TextRecog, LearningStoresEachNewGlyphOnce) {
   TextRecog again(picture, kTable, learning);
   again.SetLearningFolder(folder);
   again.SetGlyphSet(7);
-  again.ReadText({.rect = {0, 0, 15, 3}, .textColour = kInk, .backgroundColour = kPaper, .tolerance = 25, .learn = true});
+  again.ReadText({.rect = {0, 0, 15, 3},
+                  .textColour = kInk,
+                  .backgroundColour = kPaper,
+                  .tolerance = 25,
+                  .learn = true});
   EXPECT_EQ(learning.learnedCount, 2);
 }
 
@@ -183,7 +192,12 @@ TEST(TextRecog, LearningIntoAMissingFolderGoesOnReading) {
   TextRecog recog(picture, kTable, learning);
   recog.SetLearningFolder("/nonexistent-kestrel-folder/");
   recog.SetGlyphSet(7);
-  EXPECT_EQ(recog.ReadText({.rect = {0, 0, 3, 3}, .textColour = kInk, .backgroundColour = kPaper, .tolerance = 25, .learn = true}), ".");
+  EXPECT_EQ(recog.ReadText({.rect = {0, 0, 3, 3},
+                            .textColour = kInk,
+                            .backgroundColour = kPaper,
+                            .tolerance = 25,
+                            .learn = true}),
+            ".");
   EXPECT_EQ(learning.learnedCount, 1);
 }
 
@@ -193,9 +207,16 @@ TEST(TextRecog, ReadNumber) {
     std::int32_t expect;
   };
   const Case cases[] = {
-      {"-35", -35},         {"1,250", 1250}, {"1.5", 15},           {"", 0},
-      {"..", 0},            {"0042", 42},    {"5-3", 53},           {"2147483647", 2147483647},
-      {"99999999999", 2147483647},           {"-99999999999", -2147483647 - 1},
+      {"-35", -35},
+      {"1,250", 1250},
+      {"1.5", 15},
+      {"", 0},
+      {"..", 0},
+      {"0042", 42},
+      {"5-3", 53},
+      {"2147483647", 2147483647},
+      {"99999999999", 2147483647},
+      {"-99999999999", -2147483647 - 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.text);
@@ -230,10 +251,10 @@ TEST(GlyphHash, KnownValue) {
 }
 
 TEST(GlyphCode, TheGivenTwoOfTheBetSet) {
-  const std::vector<std::int32_t> two = {
-      3, 3, 4, 0, 1, 7, 2, 0, 1, 2, 3, 2, 2, 0, 1, 2, 3, 3, 1, 0, 1, 2, 3, 3, 1, 0,
-      5, 3, 2, 0, 5, 3, 2, 0, 4, 4, 2, 0, 4, 3, 3, 0, 3, 3, 4, 0, 3, 3, 4, 0, 2, 3, 5, 0,
-      1, 3, 6, 0, 1, 3, 6, 0, 1, 7, 2, 0, -2};
+  const std::vector<std::int32_t> two = {3, 3, 4, 0, 1, 7, 2, 0, 1, 2, 3, 2, 2, 0, 1, 2, 3,
+                                         3, 1, 0, 1, 2, 3, 3, 1, 0, 5, 3, 2, 0, 5, 3, 2, 0,
+                                         4, 4, 2, 0, 4, 3, 3, 0, 3, 3, 4, 0, 3, 3, 4, 0, 2,
+                                         3, 5, 0, 1, 3, 6, 0, 1, 3, 6, 0, 1, 7, 2, 0, -2};
   const GlyphPixels pixels = DecodeRuns(two);
   ASSERT_EQ(pixels.rows.size(), 15u);
   for (const auto& row : pixels.rows) EXPECT_EQ(row.size(), 10u);

@@ -14,9 +14,10 @@ namespace kestrel::testing_game {
 // A 3 x 5 digit font for drawing numbers the recogniser can read back, and
 // the glyph table that reads it (sets 2004 and 2005).
 inline const char* DigitRows(int d) {
-  static const char* const kDigits[10] = {
-      "####.##.##.####", "..#..#..#..#..#", "###..#####..###", "###..####..####", "#.##.####..#..#",
-      "####..###..####", "####..####.####", "###..#..#..#..#", "####.#####.####", "####.####..####"};
+  static const char* const kDigits[10] = {"####.##.##.####", "..#..#..#..#..#", "###..#####..###",
+                                          "###..####..####", "#.##.####..#..#", "####..###..####",
+                                          "####..####.####", "###..#..#..#..#", "####.#####.####",
+                                          "####.####..####"};
   return kDigits[d];
 }
 

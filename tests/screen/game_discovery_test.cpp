@@ -30,12 +30,16 @@ TEST(JudgeCandidate, FilterTable) {
   const WindowInfo browser = Window("Plumkin Slots - Chromium", "Chromium", {0, 0, 451, 401});
   const Case cases[] = {
       {"451 x 401 qualifies", browser, CandidateVerdict::kCandidate},
-      {"450 wide does not", Window("b", "Chromium", {10, 0, 460, 401}), CandidateVerdict::kTooSmall},
-      {"400 high does not", Window("b", "Chromium", {0, 10, 451, 410}), CandidateVerdict::kTooSmall},
-      {"hidden", with(browser, [](WindowInfo& w) { w.visible = false; }), CandidateVerdict::kHidden},
+      {"450 wide does not", Window("b", "Chromium", {10, 0, 460, 401}),
+       CandidateVerdict::kTooSmall},
+      {"400 high does not", Window("b", "Chromium", {0, 10, 451, 410}),
+       CandidateVerdict::kTooSmall},
+      {"hidden", with(browser, [](WindowInfo& w) { w.visible = false; }),
+       CandidateVerdict::kHidden},
       {"minimised", with(browser, [](WindowInfo& w) { w.minimised = true; }),
        CandidateVerdict::kMinimised},
-      {"untitled", with(browser, [](WindowInfo& w) { w.title.clear(); }), CandidateVerdict::kUntitled},
+      {"untitled", with(browser, [](WindowInfo& w) { w.title.clear(); }),
+       CandidateVerdict::kUntitled},
       {"dialog box", Window("Save", "#32770", {0, 0, 900, 900}), CandidateVerdict::kExcludedClass},
       {"explorer", Window("Files", "CabinetWClass", {0, 0, 900, 900}),
        CandidateVerdict::kExcludedClass},
@@ -45,15 +49,30 @@ TEST(JudgeCandidate, FilterTable) {
        CandidateVerdict::kCandidate},
       {"store", Window("Microsoft Store", "Chromium", {0, 0, 900, 900}),
        CandidateVerdict::kExcludedTitle},
-      {"dock", with(Window("Panel", "Xfce4-panel", {0, 0, 1920, 1080}),
-                    [](WindowInfo& w) { w.type = WindowType::kDock; }),
+      {"dock",
+       with(Window("Panel", "Xfce4-panel", {0, 0, 1920, 1080}),
+            [](WindowInfo& w) { w.type = WindowType::kDock; }),
        CandidateVerdict::kExcludedType},
-      {"desktop", with(Window("Desktop", "Pcmanfm", {0, 0, 1920, 1080}),
-                       [](WindowInfo& w) { w.type = WindowType::kDesktop; }),
+      {"desktop",
+       with(Window("Desktop", "Pcmanfm", {0, 0, 1920, 1080}),
+            [](WindowInfo& w) { w.type = WindowType::kDesktop; }),
        CandidateVerdict::kExcludedType},
-      {"a normal dialog of another program is fine", with(Window("Mail", "Thunderbird", {0, 0, 900, 900}),
-                                                          [](WindowInfo& w) { w.type = WindowType::kDialog; }),
+      {"a window of type dialog",
+       with(Window("Mail", "Thunderbird", {0, 0, 900, 900}),
+            [](WindowInfo& w) { w.type = WindowType::kDialog; }),
+       CandidateVerdict::kDialog},
+      {"a normal window transient for another",
+       with(Window("Open File", "Chromium", {0, 0, 900, 900}),
+            [](WindowInfo& w) { w.transientFor = 0x400001; }),
+       CandidateVerdict::kDialog},
+      {"a utility window is fine",
+       with(Window("Tools", "Gimp", {0, 0, 900, 900}),
+            [](WindowInfo& w) { w.type = WindowType::kUtility; }),
        CandidateVerdict::kCandidate},
+      {"a small dialog is still a dialog",
+       with(Window("Sure?", "Chromium", {0, 0, 300, 100}),
+            [](WindowInfo& w) { w.transientFor = 0x400001; }),
+       CandidateVerdict::kDialog},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -93,7 +112,8 @@ TEST_F(DiscoveryTest, TopmostCandidateBeforeTheGameIsLocated) {
   EXPECT_TRUE(Screen().FindGameWindow());
   EXPECT_EQ(Screen().GameWindow(), browser_) << "dialogs, explorers and our own window passed over";
 
-  const WindowId editor = desktop_.AddWindow(Window("notes.txt - Editor", "Gedit", {0, 0, 800, 600}));
+  const WindowId editor =
+      desktop_.AddWindow(Window("notes.txt - Editor", "Gedit", {0, 0, 800, 600}));
   EXPECT_TRUE(Screen().FindGameWindow());
   EXPECT_EQ(Screen().GameWindow(), editor) << "any large window in front is tried first";
 
@@ -101,6 +121,51 @@ TEST_F(DiscoveryTest, TopmostCandidateBeforeTheGameIsLocated) {
   desktop_.RemoveWindow(browser_);
   EXPECT_FALSE(Screen().FindGameWindow());
   EXPECT_EQ(Screen().GameWindow(), kNoWindow);
+}
+
+TEST_F(DiscoveryTest, ADialogInFrontOfTheBrowserDoesNotTakeTheGameAway) {
+  // A file chooser or a confirmation over the browser, large enough for a
+  // game window, beside the game's own spot.
+  struct Case {
+    const char* name;
+    WindowType type;
+    bool transient;
+  };
+  const Case cases[] = {
+      {"of type dialog", WindowType::kDialog, false},
+      {"transient for the browser", WindowType::kNormal, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    screen_.reset();
+    ClearPage();
+    Put(157, kOrigin);
+    WindowInfo dialog = Window("Open File", "Chromium", {120, 80, 600, 560});
+    dialog.type = c.type;
+    if (c.transient) dialog.transientFor = browser_;
+    const WindowId shown = desktop_.AddWindow(dialog, pictures::Solid(480, 480, 0xE0E0E0));
+    desktop_.SetForeground(shown);
+
+    EXPECT_TRUE(LocateWithinSixCalls()) << "the game is found behind the dialog";
+    EXPECT_EQ(Screen().GameWindow(), browser_);
+    EXPECT_TRUE(Screen().FindGameWindow()) << "and kept while the dialog shows";
+    EXPECT_EQ(Screen().GameWindow(), browser_);
+    EXPECT_TRUE(Screen().LocateGameArea());
+    desktop_.RemoveWindow(shown);
+  }
+}
+
+TEST_F(DiscoveryTest, AWindowIsPassedOverOnlyWhileItIsTransient) {
+  const WindowId dialog = desktop_.AddWindow(Window("Print", "Chromium", {0, 0, 900, 900}));
+  EXPECT_EQ(desktop_.Describe(dialog)->transientFor, kNoWindow);
+  desktop_.SetTransientFor(dialog, browser_);
+  EXPECT_EQ(desktop_.Describe(dialog)->transientFor, browser_);
+  EXPECT_EQ(desktop_.TopLevelWindows().front().transientFor, browser_);
+  EXPECT_TRUE(Screen().FindGameWindow());
+  EXPECT_EQ(Screen().GameWindow(), browser_);
+  desktop_.SetTransientFor(dialog, kNoWindow);
+  EXPECT_TRUE(Screen().FindGameWindow());
+  EXPECT_EQ(Screen().GameWindow(), dialog) << "no longer a dialog: a large window in front";
 }
 
 TEST_F(DiscoveryTest, ConfirmationByTheWindowUnderTheOrigin) {

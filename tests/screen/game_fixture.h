@@ -15,7 +15,8 @@ namespace kestrel::testing_game {
 // Sizes of the reference images, as the game's screens show them.
 inline std::pair<std::int32_t, std::int32_t> ReferenceSize(int number) {
   const ReferenceImage* image = FindReferenceImage(number);
-  return image ? std::pair{image->width, image->height} : std::pair<std::int32_t, std::int32_t>{0, 0};
+  return image ? std::pair{image->width, image->height}
+               : std::pair<std::int32_t, std::int32_t>{0, 0};
 }
 
 // Made-up reference images: each number a pattern of its own, whose base
@@ -41,7 +42,7 @@ inline Bitmap Pattern(int number) {
 class GameFixture : public ::testing::Test {
  protected:
   static constexpr WindowRect kBrowserRect{100, 50, 1380, 950};  // 1280 x 900
-  static constexpr Point kOrigin{520, 420};                       // window-relative
+  static constexpr Point kOrigin{520, 420};                      // window-relative
 
   GameFixture() : references_(&Pattern) {
     WindowInfo info;

@@ -30,14 +30,13 @@ class LocatorTest : public GameFixture {
 
 TEST_F(LocatorTest, LostGameIsSearchedRegionByRegion) {
   const Rect regions[] = {
-      {0, 0, 640, 450},   {640, 0, 1280, 450}, {0, 450, 640, 900},
-      {640, 450, 1280, 900}, {610, 0, 670, 900}, {0, 420, 1280, 480},
-      {0, 0, 640, 450},
+      {0, 0, 640, 450},   {640, 0, 1280, 450}, {0, 450, 640, 900}, {640, 450, 1280, 900},
+      {610, 0, 670, 900}, {0, 420, 1280, 480}, {0, 0, 640, 450},
   };
   for (const Rect& region : regions) {
     EXPECT_FALSE(LocateAndWatch());
     EXPECT_EQ(SearchedLastCall(), region);
-    EXPECT_EQ(state_.screenMode, 0);
+    EXPECT_EQ(state_.screenMode, kNoScreen);
     EXPECT_EQ(Screen().GameOrigin(), (Point{0, 0}));
   }
 }
@@ -45,10 +44,11 @@ TEST_F(LocatorTest, LostGameIsSearchedRegionByRegion) {
 TEST_F(LocatorTest, FoundGameIsWatchedInASquareAroundIt) {
   Put(157, kOrigin);
   ASSERT_TRUE(LocateAndWatch());
-  EXPECT_EQ(state_.screenMode, 8);
+  EXPECT_EQ(state_.screenMode, kPlayScreen);
   EXPECT_EQ(Screen().GameOrigin(), kOrigin);
   EXPECT_TRUE(LocateAndWatch());
-  EXPECT_EQ(SearchedLastCall(), (Rect{kOrigin.x - 25, kOrigin.y - 25, kOrigin.x + 25, kOrigin.y + 25}));
+  EXPECT_EQ(SearchedLastCall(),
+            (Rect{kOrigin.x - 25, kOrigin.y - 25, kOrigin.x + 25, kOrigin.y + 25}));
 
   // Moving the browser keeps the square: positions are window-relative.
   desktop_.SetRect(browser_, {300, 100, 1580, 1000});
@@ -77,7 +77,7 @@ TEST_F(LocatorTest, AChangeOfScreenIsFoundThroughTheRegions) {
   Put(223, {300, 700});
   EXPECT_FALSE(Screen().LocateGameArea()) << "only the old square is searched";
   EXPECT_TRUE(LocateWithinSixCalls());
-  EXPECT_EQ(state_.screenMode, 2);
+  EXPECT_EQ(state_.screenMode, kChooseOneScreen);
 }
 
 TEST_F(LocatorTest, ButtonTableAndMovePointFollowTheOrigin) {
@@ -90,12 +90,18 @@ TEST_F(LocatorTest, ButtonTableAndMovePointFollowTheOrigin) {
     Rect expect;
   };
   const Case cases[] = {
-      {0, {o.x - 9, o.y + 71, o.x + 106, o.y + 110}},   {1, {o.x + 90, o.y + 117, o.x + 310, o.y + 209}},
-      {2, {o.x - 10, o.y + 396, o.x + 29, o.y + 436}},  {3, {o.x + 105, o.y + 247, o.x + 308, o.y + 298}},
-      {4, {o.x + 300, o.y + 265, o.x + 387, o.y + 320}}, {5, {o.x + 265, o.y + 432, o.x + 280, o.y + 441}},
-      {6, {o.x + 267, o.y + 411, o.x + 277, o.y + 425}}, {7, {o.x + 217, o.y + 298, o.x + 473, o.y + 369}},
-      {12, {o.x + 306, o.y + 404, o.x + 378, o.y + 445}}, {14, {o.x - 24, o.y - 21, o.x + 96, o.y + 24}},
-      {15, {o.x - 53, o.y - 60, o.x + 227, o.y + 66}},  {8, {0, 10, 0, 10}},
+      {0, {o.x - 9, o.y + 71, o.x + 106, o.y + 110}},
+      {1, {o.x + 90, o.y + 117, o.x + 310, o.y + 209}},
+      {2, {o.x - 10, o.y + 396, o.x + 29, o.y + 436}},
+      {3, {o.x + 105, o.y + 247, o.x + 308, o.y + 298}},
+      {4, {o.x + 300, o.y + 265, o.x + 387, o.y + 320}},
+      {5, {o.x + 265, o.y + 432, o.x + 280, o.y + 441}},
+      {6, {o.x + 267, o.y + 411, o.x + 277, o.y + 425}},
+      {7, {o.x + 217, o.y + 298, o.x + 473, o.y + 369}},
+      {12, {o.x + 306, o.y + 404, o.x + 378, o.y + 445}},
+      {14, {o.x - 24, o.y - 21, o.x + 96, o.y + 24}},
+      {15, {o.x - 53, o.y - 60, o.x + 227, o.y + 66}},
+      {8, {0, 10, 0, 10}},
       {21, {0, 10, 0, 10}},
   };
   for (const Case& c : cases) {
@@ -103,8 +109,8 @@ TEST_F(LocatorTest, ButtonTableAndMovePointFollowTheOrigin) {
     EXPECT_EQ(b[c.button], c.expect);
   }
   EXPECT_EQ(state_.movePoint, (Point{o.x + 99, o.y - 284}));
-  EXPECT_EQ(b[2].Width(), 40);
-  EXPECT_EQ(b[2].Height(), 41);
+  EXPECT_EQ(Screen().Button(ButtonSlot::kBucket).Width(), 40);
+  EXPECT_EQ(Screen().Button(ButtonSlot::kBucket).Height(), 41);
 }
 
 TEST_F(LocatorTest, HeldMouseButtonStopsEverything) {
@@ -114,7 +120,7 @@ TEST_F(LocatorTest, HeldMouseButtonStopsEverything) {
   const int captures = desktop_.CaptureCount();
   desktop_.HoldButton(MouseButton::kLeft, true);
   EXPECT_TRUE(Screen().LocateGameArea()) << "the previous outcome";
-  EXPECT_EQ(state_.screenMode, 0);
+  EXPECT_EQ(state_.screenMode, kNoScreen);
   EXPECT_EQ(desktop_.CaptureCount(), captures);
   EXPECT_TRUE(desktop_.Events().empty());
 
@@ -123,10 +129,10 @@ TEST_F(LocatorTest, HeldMouseButtonStopsEverything) {
   desktop_.SetButtonsSwapped(true);
   desktop_.HoldButton(MouseButton::kLeft, true);
   EXPECT_TRUE(Screen().LocateGameArea());
-  EXPECT_EQ(state_.screenMode, 8) << "left is secondary now";
+  EXPECT_EQ(state_.screenMode, kPlayScreen) << "left is secondary now";
   desktop_.HoldButton(MouseButton::kRight, true);
   EXPECT_TRUE(Screen().LocateGameArea());
-  EXPECT_EQ(state_.screenMode, 0);
+  EXPECT_EQ(state_.screenMode, kNoScreen);
 }
 
 TEST_F(LocatorTest, ZoomResetOncePerWindowWhenInFrontAfterThreeSeconds) {

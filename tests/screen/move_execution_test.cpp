@@ -29,11 +29,11 @@ class MovesTest : public GameFixture {
 };
 
 TEST_F(MovesTest, AButtonIsClickedInsideItsRectangleAndTheCursorReturns) {
-  const Rect button = Screen().Buttons()[12];
+  const Rect button = Screen().Button(ButtonSlot::kSpin);
   for (int round = 0; round < 50; ++round) {
     desktop_.ClearEvents();
     const std::uint64_t slept = clock_.Slept();
-    EXPECT_TRUE(Screen().PlayMoves({12}));
+    EXPECT_TRUE(Screen().PlayMoves({MoveOf(ButtonSlot::kSpin)}));
     const auto downs = Clicks(true), ups = Clicks(false);
     ASSERT_EQ(downs.size(), 1u);
     ASSERT_EQ(ups.size(), 1u);
@@ -56,7 +56,7 @@ TEST_F(MovesTest, HintPointsAreClickedInASmallBox) {
   state_.secondHint = kNoPoint;
   for (int round = 0; round < 30; ++round) {
     desktop_.ClearEvents();
-    Screen().PlayMoves({21});
+    Screen().PlayMoves({kActOnHintPoints});
     const auto downs = Clicks(true);
     ASSERT_EQ(downs.size(), 1u);
     const Point at = WindowRelative(downs[0].at);
@@ -69,14 +69,14 @@ TEST_F(MovesTest, HintPointsAreClickedInASmallBox) {
   state_.firstHint = Point{0, 0};
   state_.secondHint = Point{400, 100};
   desktop_.ClearEvents();
-  Screen().PlayMoves({21});
+  Screen().PlayMoves({kActOnHintPoints});
   ASSERT_EQ(Clicks(true).size(), 1u) << "(0, 0) is skipped, the second point clicked";
   EXPECT_NEAR(WindowRelative(Clicks(true)[0].at).x, 400, 3);
 }
 
 TEST_F(MovesTest, TargetsOutsideTheWindowAreSkipped) {
   state_.firstHint = Point{2, 300};  // its box reaches left of the window
-  Screen().PlayMoves({21});
+  Screen().PlayMoves({kActOnHintPoints});
   EXPECT_TRUE(Clicks(true).empty());
   // The rank button lies left of and above a game placed at the window's edge.
   desktop_.SetRect(browser_, {100, 50, 1380, 950});
@@ -85,30 +85,30 @@ TEST_F(MovesTest, TargetsOutsideTheWindowAreSkipped) {
   screen_.reset();
   ASSERT_TRUE(LocateWithinSixCalls());
   desktop_.ClearEvents();
-  Screen().PlayMoves({14});
+  Screen().PlayMoves({MoveOf(ButtonSlot::kRankOk)});
   EXPECT_TRUE(Clicks(true).empty());
 }
 
 TEST_F(MovesTest, PlayAgainNeedsPermissionDuringAutoPlay) {
   options_.alwaysPlayAgain = false;
-  Screen().PlayMoves({15});
+  Screen().PlayMoves({MoveOf(ButtonSlot::kPlayAgain)});
   EXPECT_TRUE(desktop_.Events().empty());
   state_.playHint = true;
-  Screen().PlayMoves({15});
+  Screen().PlayMoves({MoveOf(ButtonSlot::kPlayAgain)});
   EXPECT_EQ(Clicks(true).size(), 1u) << "a Play Hint always plays it";
 }
 
 TEST_F(MovesTest, StopsWhenAutoPlayEndsOrTheGameLeavesTheFront) {
   state_.autoPlay = false;
-  Screen().PlayMoves({12});
+  Screen().PlayMoves({MoveOf(ButtonSlot::kSpin)});
   EXPECT_TRUE(desktop_.Events().empty());
   state_.autoPlay = true;
   desktop_.SetForeground(kNoWindow);
-  Screen().PlayMoves({12});
+  Screen().PlayMoves({MoveOf(ButtonSlot::kSpin)});
   EXPECT_TRUE(desktop_.Events().empty());
   desktop_.SetForeground(browser_);
   desktop_.HoldButton(MouseButton::kLeft, true);
-  Screen().PlayMoves({12});
+  Screen().PlayMoves({MoveOf(ButtonSlot::kSpin)});
   EXPECT_TRUE(desktop_.Events().empty()) << "the player's mouse has priority";
 }
 
@@ -121,13 +121,13 @@ TEST_F(MovesTest, SeveralEntriesWaitTheirPaceBetweenClicks) {
 
 TEST_F(MovesTest, SwappedButtonsSendTheOtherButton) {
   desktop_.SetButtonsSwapped(true);
-  Screen().PlayMoves({12});
+  Screen().PlayMoves({MoveOf(ButtonSlot::kSpin)});
   ASSERT_EQ(Clicks(true).size(), 1u);
   EXPECT_EQ(Clicks(true)[0].button, MouseButton::kRight);
 }
 
 TEST_F(MovesTest, NoClickIntoAWindowLyingOverTheTarget) {
-  const Rect button = Screen().Buttons()[12];
+  const Rect button = Screen().Button(ButtonSlot::kSpin);
   WindowInfo cover;
   cover.title = "Notification";
   cover.className = "Notify";
@@ -136,7 +136,7 @@ TEST_F(MovesTest, NoClickIntoAWindowLyingOverTheTarget) {
                  kBrowserRect.left + button.right + 5, kBrowserRect.top + button.bottom + 5};
   desktop_.AddWindow(cover);
   desktop_.SetForeground(browser_);
-  Screen().PlayMoves({12});
+  Screen().PlayMoves({MoveOf(ButtonSlot::kSpin)});
   EXPECT_TRUE(Clicks(true).empty());
 }
 
@@ -145,7 +145,7 @@ TEST_F(MovesTest, NotReadyMeansNoInput) {
   screen_.reset();
   Screen().LocateGameArea();
   ASSERT_FALSE(Screen().IsReady());
-  Screen().PlayMoves({12});
+  Screen().PlayMoves({MoveOf(ButtonSlot::kSpin)});
   EXPECT_TRUE(desktop_.Events().empty());
 }
 
@@ -154,6 +154,36 @@ TEST(ClickInRect, GoneWindowSendsNothing) {
   VirtualClock clock;
   EXPECT_FALSE(ClickInRect(desktop, clock, 12345, {0, 0, 10, 10}, 0, true, false, 100, 100));
   EXPECT_TRUE(desktop.Events().empty());
+}
+
+TEST(ClickInRect, NeverATargetOffTheScreen) {
+  // A window reaching over the right and bottom edges of a 400 x 300 screen.
+  SimDesktop desktop({400, 300});
+  VirtualClock clock;
+  WindowInfo info;
+  info.outer = {250, 150, 650, 450};
+  info.visible = true;
+  const WindowId w = desktop.AddWindow(info);
+  desktop.SetCursor({3, 4});
+  struct Case {
+    const char* name;
+    Rect rect;  // window-relative; a one-pixel rectangle is hit exactly
+    bool clicked;
+  };
+  const Case cases[] = {
+      {"on the screen", {10, 10, 10, 10}, true},
+      {"the last column on the screen", {149, 10, 149, 10}, true},
+      {"the first column off the screen", {150, 10, 150, 10}, false},
+      {"below the screen", {10, 150, 10, 150}, false},
+      {"off both edges", {300, 200, 300, 200}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    desktop.ClearEvents();
+    EXPECT_EQ(ClickInRect(desktop, clock, w, c.rect, 0, true, false, 0, 0), c.clicked);
+    EXPECT_EQ(desktop.Events().empty(), !c.clicked) << "no input at all for a refused target";
+    EXPECT_EQ(desktop.CursorPosition(), (Point{3, 4}));
+  }
 }
 
 TEST(ClickInRect, DoubleClickAndMiddleButton) {

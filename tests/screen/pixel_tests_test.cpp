@@ -100,7 +100,8 @@ TEST_F(PixelTestsTest, RectanglesReachingOutsideSeeBlack) {
 
 TEST_F(PixelTestsTest, CountColourBoundsAreSignedAndInclusive) {
   Bitmap content = Solid(400, 300, 0x808080);
-  const std::uint32_t row[] = {0x000000, 0x050505, 0x060606, 0xFAFAFA, 0xFFFFFF, 0x0000FF, 0x0001FF};
+  const std::uint32_t row[] = {0x000000, 0x050505, 0x060606, 0xFAFAFA,
+                               0xFFFFFF, 0x0000FF, 0x0001FF};
   for (int i = 0; i < 7; ++i) content.SetColour(i, 0, row[i]);
   ASSERT_TRUE(tests_.TakeWindowSnapshot(ShowWindow(content)));
   struct Case {
@@ -192,7 +193,8 @@ TEST(ImageSearch, PaletteImagesCompareColoursExactly) {
   EXPECT_EQ(SearchTemplate(picture, reference, 200), (Point{6, 2}));
   CxImage plainReference;
   ASSERT_TRUE(plainReference.FromBitmap(reference.ToBitmap()));
-  EXPECT_EQ(SearchTemplate(picture, plainReference, 1), (Point{2, 2})) << "24-bit: tolerance counts";
+  EXPECT_EQ(SearchTemplate(picture, plainReference, 1), (Point{2, 2}))
+      << "24-bit: tolerance counts";
 }
 
 }  // namespace

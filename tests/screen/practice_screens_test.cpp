@@ -52,12 +52,10 @@ TEST_F(PracticeScreens, EveryScreenIsReadAsItself) {
     const char* state;
   };
   const Case cases[] = {
-      {1, ".X...................."},  {2, "......................"},
-      {3, "...X...X.............."},  {4, "......................"},
-      {5, "......................"},  {6, "......................"},
-      {7, "......................"},  {8, "............X........."},
-      {9, "...............X......"},  {10, "X....................."},
-      {11, "..............X......."},
+      {1, ".X...................."},  {2, "......................"},  {3, "...X...X.............."},
+      {4, "......................"},  {5, "......................"},  {6, "......................"},
+      {7, "......................"},  {8, "............X........."},  {9, "...............X......"},
+      {10, "X....................."}, {11, "..............X......."},
   };
   for (const Case& c : cases) {
     for (std::int32_t frame = 0; frame <= 2; ++frame) {
@@ -113,8 +111,9 @@ TEST_F(PracticeScreens, RankBadgeFromBothPlaces) {
     ASSERT_EQ(Show(table), 11);
     screen_->ReadState();
     const Point o = screen_->GameOrigin();
-    const Rect badge = place == practice::RankPlace::kRight ? Rect{o.x - 184, o.y - 267, o.x - 123, o.y - 252}
-                                                           : Rect{o.x - 308, o.y - 267, o.x - 247, o.y - 252};
+    const Rect badge = place == practice::RankPlace::kRight
+                           ? Rect{o.x - 184, o.y - 267, o.x - 123, o.y - 252}
+                           : Rect{o.x - 308, o.y - 267, o.x - 247, o.y - 252};
     const Bitmap expected = screen_->Pixels().CaptureRegion(badge);
     EXPECT_EQ(state_->rankImage.pixels, expected.pixels);
   }
@@ -125,12 +124,13 @@ TEST_F(PracticeScreens, BetAndCoinsAreReadBackExactly) {
     std::int32_t bet;
     std::int64_t coins;
   };
-  const Case cases[] = {{200, 0},      {300, 5000},   {3000, 25000},  {2500, 1234567},
-                        {1100, 98765}, {500, 7},      {1400, 9999999}, {800, 1000000},
-                        {0, 3000},     {1700, 42},    {2000, 6543210}};
+  const Case cases[] = {{200, 0},      {300, 5000}, {3000, 25000},   {2500, 1234567},
+                        {1100, 98765}, {500, 7},    {1400, 9999999}, {800, 1000000},
+                        {0, 3000},     {1700, 42},  {2000, 6543210}};
   for (const Case& c : cases) {
     for (std::int32_t frame = 0; frame <= 2; ++frame) {
-      SCOPED_TRACE(::testing::Message() << "bet " << c.bet << " coins " << c.coins << " frame " << frame);
+      SCOPED_TRACE(::testing::Message()
+                   << "bet " << c.bet << " coins " << c.coins << " frame " << frame);
       practice::TableState table = practice::DefaultTableState(8);
       table.bet = c.bet;
       table.coins = c.coins;

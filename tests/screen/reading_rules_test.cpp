@@ -85,12 +85,12 @@ TEST(OutOfCoins, FlagIsKeptWhilePlayingAndSetBySeeingTheSign) {
     bool flag, autoPlay, signSeen, expect;
   };
   const Case cases[] = {
-      {false, false, false, false}, {false, false, true, true}, {true, false, false, false},
+      {false, false, false, false}, {false, false, true, true},  {true, false, false, false},
       {true, true, false, true},    {false, true, false, false}, {false, true, true, true},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(::testing::Message() << "flag " << c.flag << " playing " << c.autoPlay
-                                      << " sign " << c.signSeen);
+    SCOPED_TRACE(::testing::Message()
+                 << "flag " << c.flag << " playing " << c.autoPlay << " sign " << c.signSeen);
     EXPECT_EQ(OutOfCoinsAfterRead(c.flag, c.autoPlay, c.signSeen), c.expect);
   }
 }

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <unistd.h>
 
 #include "recog/bmp_reader.h"
 #include "tests/screen/digit_font.h"
@@ -82,7 +82,7 @@ TEST_F(ReaderTest, NumbersAreReadFromTheirRectangles) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.coins);
     DrawPlay({c.bet, c.coins});
-    ReadUntil(8);
+    ReadUntil(kPlayScreen);
     EXPECT_EQ(Reader().ReadBet(), c.bet);
     EXPECT_EQ(Reader().ReadCoins(), c.coins);
   }
@@ -100,9 +100,48 @@ TEST_F(ReaderTest, NotFoundGivesDotsAndKeepsTheLists) {
 
 TEST_F(ReaderTest, PlayScreenOffersBucketThenSpin) {
   DrawPlay({});
-  const StateString s = ReadUntil(8);
+  const StateString s = ReadUntil(kPlayScreen);
   EXPECT_EQ(s, "..X.........X.........");
   EXPECT_TRUE(state_.displayImage.Empty());
+}
+
+TEST_F(ReaderTest, AButtonMovedOffTheScreenIsNeitherSeenNorClicked) {
+  DrawPlay({});
+  ASSERT_EQ(ReadUntil(kPlayScreen), "..X.........X.........");
+  ASSERT_FALSE(Screen().Pixels().Snapshot().Empty());
+
+  // The browser moves right until the screen's edge runs through the game,
+  // at 800 pixels into the window: the bucket (from 510) still shows, the
+  // spin button (from 830) is off the screen.
+  constexpr std::int32_t kVisibleWidth = 800;
+  desktop_.SetRect(browser_, {1920 - kVisibleWidth, kBrowserRect.top,
+                              1920 - kVisibleWidth + kBrowserRect.Width(), kBrowserRect.bottom});
+  const StateString s = Reader().ReadState();
+  EXPECT_EQ(state_.screenMode, kPlayScreen);
+  EXPECT_EQ(s, "..X...................") << "no spin button seen where nothing shows";
+  const Bitmap& shot = Screen().Pixels().Snapshot();
+  ASSERT_EQ(shot.width, kBrowserRect.Width()) << "the same buffer, captured again";
+  const Point spin = At(310 + 16, 410 + 3);
+  EXPECT_EQ(shot.Colour(spin.x, spin.y), 0u) << "off the screen reads black";
+  EXPECT_EQ(shot.Colour(kVisibleWidth, 0), 0u);
+  EXPECT_EQ(shot.Colour(shot.width - 1, shot.height - 1), 0u);
+  EXPECT_NE(shot.Colour(kVisibleWidth - 1, 0), 0u) << "on the screen the page shows";
+
+  // Even asked to, Kestrel clicks nothing off the screen; on it, it does.
+  state_.autoPlay = true;
+  desktop_.ClearEvents();
+  Screen().PlayMoves({MoveOf(ButtonSlot::kSpin)});
+  EXPECT_TRUE(desktop_.Events().empty()) << "no move, no press at the screen's edge";
+  Screen().PlayMoves({MoveOf(ButtonSlot::kBucket)});
+  int presses = 0;
+  for (const SimDesktop::Event& e : desktop_.Events()) {
+    if (e.kind == SimDesktop::Event::Kind::kButton && e.down) {
+      ++presses;
+      EXPECT_LT(e.at.x, 1920);
+      EXPECT_EQ(e.window, browser_);
+    }
+  }
+  EXPECT_EQ(presses, 1) << "the bucket, still on the screen, is pressed";
 }
 
 TEST_F(ReaderTest, StakeRule) {
@@ -133,9 +172,9 @@ TEST_F(ReaderTest, StakeRule) {
     options_.betChoice = c.betChoice;
     options_.lowerStakes = c.lowerStakes;
     DrawPlay({c.bet, 5000, false, c.sign});
-    const StateString s = ReadUntil(8);
+    const StateString s = ReadUntil(kPlayScreen);
     EXPECT_EQ(s.substr(4, 3), c.positions456);
-    EXPECT_EQ(s[12], 'X');
+    EXPECT_TRUE(Offers(s, ButtonSlot::kSpin));
   }
 }
 
@@ -151,9 +190,9 @@ TEST_F(ReaderTest, RandomStakeIsDrawnAtMostEveryTenSeconds) {
   DrawPlay({350, 5000, false});
   auto decision = [&] {
     StateString s;
-    for (int i = 0; i < 8 && state_.screenMode != 8; ++i) s = screen.ReadState();
+    for (int i = 0; i < 8 && state_.screenMode != kPlayScreen; ++i) s = screen.ReadState();
     s = screen.ReadState();
-    return s.substr(5, 2);
+    return std::string{s[SlotIndex(ButtonSlot::kLowerBet)], s[SlotIndex(ButtonSlot::kRaiseBet)]};
   };
   const std::string first = decision();
   ASSERT_TRUE(first == "X." || first == ".X") << first;
@@ -170,18 +209,19 @@ TEST_F(ReaderTest, RandomStakeIsDrawnAtMostEveryTenSeconds) {
 
 TEST_F(ReaderTest, BucketWaitsFourHoursAfterARefillScreen) {
   DrawPlay({});
-  EXPECT_EQ(ReadUntil(8)[2], 'X') << "the first play screen looks for the bucket";
+  EXPECT_TRUE(Offers(ReadUntil(kPlayScreen), ButtonSlot::kBucket))
+      << "the first play screen looks for the bucket";
   DrawScreen(217);
-  ReadUntil(3);
+  ReadUntil(kRefillScreen);
   DrawPlay({});
-  EXPECT_EQ(ReadUntil(8)[2], '.');
+  EXPECT_FALSE(Offers(ReadUntil(kPlayScreen), ButtonSlot::kBucket));
   clock_.Advance(14490000 - 1);
-  EXPECT_EQ(Reader().ReadState()[2], '.');
+  EXPECT_FALSE(Offers(Reader().ReadState(), ButtonSlot::kBucket));
   clock_.Advance(1);
-  EXPECT_EQ(Reader().ReadState()[2], 'X');
+  EXPECT_TRUE(Offers(Reader().ReadState(), ButtonSlot::kBucket));
 
   options_.refillBucket = false;
-  EXPECT_EQ(Reader().ReadState()[2], '.') << "not wanted";
+  EXPECT_FALSE(Offers(Reader().ReadState(), ButtonSlot::kBucket)) << "not wanted";
 }
 
 TEST_F(ReaderTest, RefillScreenButtons) {
@@ -190,19 +230,23 @@ TEST_F(ReaderTest, RefillScreenButtons) {
   PutAt(218, At(150, 260));
   PutAt(207, At(250, 310));
   state_.autoPlay = true;
-  StateString s = ReadUntil(3);
+  StateString s = ReadUntil(kRefillScreen);
   EXPECT_EQ(s.substr(3, 5), "X...X");
   const Point first = {At(150, 260).x + 7, At(150, 260).y + 12};
-  EXPECT_EQ(Screen().Buttons()[3], (Rect{first.x - 12, first.y - 12, first.x + 101, first.y + 12}));
+  EXPECT_EQ(Screen().Button(ButtonSlot::kClaim),
+            (Rect{first.x - 12, first.y - 12, first.x + 101, first.y + 12}));
   const Point second = {At(250, 310).x + 22, At(250, 310).y + 15};
-  EXPECT_EQ(Screen().Buttons()[7], (Rect{second.x - 27, second.y - 15, second.x + 141, second.y + 14}));
+  EXPECT_EQ(Screen().Button(ButtonSlot::kContinue),
+            (Rect{second.x - 27, second.y - 15, second.x + 141, second.y + 14}));
 
   clock_.Advance(4999);
-  EXPECT_EQ(Reader().ReadState()[7], '.') << "while playing, at most every 5 s";
+  EXPECT_FALSE(Offers(Reader().ReadState(), ButtonSlot::kContinue))
+      << "while playing, at most every 5 s";
   clock_.Advance(1);
-  EXPECT_EQ(Reader().ReadState()[7], 'X');
+  EXPECT_TRUE(Offers(Reader().ReadState(), ButtonSlot::kContinue));
   state_.autoPlay = false;
-  EXPECT_EQ(Reader().ReadState()[7], 'X') << "while hinting, at every read";
+  EXPECT_TRUE(Offers(Reader().ReadState(), ButtonSlot::kContinue))
+      << "while hinting, at every read";
 
   options_.refillBucket = false;
   EXPECT_EQ(Reader().ReadState(), StateTemplate());
@@ -210,18 +254,19 @@ TEST_F(ReaderTest, RefillScreenButtons) {
 
 TEST_F(ReaderTest, ThreePickMarkersMakeAPick) {
   DrawPlay({300, 5000, true, false, 3});
-  const StateString s = ReadUntil(8);
+  const StateString s = ReadUntil(kPlayScreen);
   EXPECT_EQ(s, StateTemplate());
   ASSERT_EQ(state_.pickList.size(), 3u);
   EXPECT_EQ(state_.pickList[0], At(100, 100)) << "top-most first";
-  EXPECT_EQ(state_.displayRegion, (Rect{kOrigin.x - 5, kOrigin.y + 22, kOrigin.x + 690, kOrigin.y + 365}));
+  EXPECT_EQ(state_.displayRegion,
+            (Rect{kOrigin.x - 5, kOrigin.y + 22, kOrigin.x + 690, kOrigin.y + 365}));
   EXPECT_EQ(state_.displayImage.width, 696);
   EXPECT_EQ(state_.displayImage.height, 344);
 
   DrawPlay({300, 5000, true, false, 2});
   const StateString two = Reader().ReadState();
   EXPECT_TRUE(state_.pickList.empty());
-  EXPECT_EQ(two[12], 'X') << "two markers: the play screen's buttons count";
+  EXPECT_TRUE(Offers(two, ButtonSlot::kSpin)) << "two markers: the play screen's buttons count";
 }
 
 TEST_F(ReaderTest, LeavingAPickScreenKeepsThePickList) {
@@ -229,11 +274,11 @@ TEST_F(ReaderTest, LeavingAPickScreenKeepsThePickList) {
   Put(210, kOrigin);
   Put(222, At(200, 200));
   Put(222, At(400, 250));
-  ReadUntil(7);
+  ReadUntil(kPickScreen);
   EXPECT_EQ(state_.pickList.size(), 2u);
   EXPECT_EQ(state_.displayImage.width, 696);
   DrawScreen(209);
-  EXPECT_EQ(ReadUntil(4), StateTemplate());
+  EXPECT_EQ(ReadUntil(kSpinningScreen), StateTemplate());
   EXPECT_EQ(state_.pickList.size(), 2u);
 }
 
@@ -249,12 +294,13 @@ TEST_F(ReaderTest, ChooseOneTakesTheChosenCreature) {
     GameScreen screen(desktop_, frozen, state_, references_, {});
     screen.SetOptions(options_);
     DrawScreen(223);
-    for (int i = 0; i < 8 && state_.screenMode != 2; ++i) screen.ReadState();
-    ASSERT_EQ(state_.screenMode, 2);
+    for (int i = 0; i < 8 && state_.screenMode != kChooseOneScreen; ++i) screen.ReadState();
+    ASSERT_EQ(state_.screenMode, kChooseOneScreen);
     ASSERT_EQ(state_.choiceList.size(), 4u);
     EXPECT_EQ(state_.choiceList[0], At(133, 244));
     EXPECT_EQ(state_.choiceList[3], At(587, 202));
-    EXPECT_EQ(state_.displayRegion, (Rect{kOrigin.x - 2, kOrigin.y + 20, kOrigin.x + 687, kOrigin.y + 367}));
+    EXPECT_EQ(state_.displayRegion,
+              (Rect{kOrigin.x - 2, kOrigin.y + 20, kOrigin.x + 687, kOrigin.y + 367}));
     const std::int32_t first = state_.chosenIndex;
     screen.ReadState();
     if (c.expect >= 0) {
@@ -264,7 +310,7 @@ TEST_F(ReaderTest, ChooseOneTakesTheChosenCreature) {
       EXPECT_EQ(state_.chosenIndex, 3 - first) << "a fresh draw, mirrored within one second";
     }
     DrawScreen(209);
-    for (int i = 0; i < 8 && state_.screenMode != 4; ++i) screen.ReadState();
+    for (int i = 0; i < 8 && state_.screenMode != kSpinningScreen; ++i) screen.ReadState();
     EXPECT_TRUE(state_.choiceList.empty());
     EXPECT_EQ(state_.chosenIndex, -1);
   }
@@ -299,9 +345,10 @@ TEST_F(ReaderTest, ScreensWithOneButton) {
   ClearPage();
   Put(994, kOrigin);
   PutAt(995, At(150, 140));
-  ReadUntil(1);
-  EXPECT_EQ(Screen().Buttons()[1], (Rect{f.x - 20, f.y - 13, f.x + 101, f.y + 12}));
-  EXPECT_EQ(Screen().Buttons()[0], Screen().Buttons()[1]);
+  ReadUntil(kWelcomeScreen);
+  EXPECT_EQ(Screen().Button(ButtonSlot::kWelcomePlay),
+            (Rect{f.x - 20, f.y - 13, f.x + 101, f.y + 12}));
+  EXPECT_EQ(Screen().Button(ButtonSlot::kCollect), Screen().Button(ButtonSlot::kWelcomePlay));
 }
 
 TEST_F(ReaderTest, PlayAgainButton) {
@@ -310,9 +357,10 @@ TEST_F(ReaderTest, PlayAgainButton) {
   Put(998, edge);
   Fill({edge.x + 40, edge.y - 6, edge.x + 139, edge.y + 5}, 0x212121);
   Fill({edge.x + 21, edge.y + 14, edge.x + 28, edge.y + 21}, 0x0096FF);
-  const StateString s = ReadUntil(9);
-  EXPECT_EQ(s[15], 'X');
-  EXPECT_EQ(Screen().Buttons()[15], (Rect{edge.x + 30, edge.y - 12, edge.x + 152, edge.y + 15}));
+  const StateString s = ReadUntil(kPlayAgainScreen);
+  EXPECT_TRUE(Offers(s, ButtonSlot::kPlayAgain));
+  EXPECT_EQ(Screen().Button(ButtonSlot::kPlayAgain),
+            (Rect{edge.x + 30, edge.y - 12, edge.x + 152, edge.y + 15}));
 }
 
 TEST_F(ReaderTest, RankBadgeFromEitherPlaceAndKeptInRankBmp) {
@@ -328,19 +376,21 @@ TEST_F(ReaderTest, RankBadgeFromEitherPlaceAndKeptInRankBmp) {
     bool darkProbe;
     Point badge;  // from the origin
   };
-  for (const Case c : {Case{"right place", true, {-184, -267}}, Case{"left place", false, {-308, -267}}}) {
+  for (const Case c :
+       {Case{"right place", true, {-184, -267}}, Case{"left place", false, {-308, -267}}}) {
     SCOPED_TRACE(c.name);
     screen_.reset();
     Reader().SetRankChanged([&] { ++repaints; });
     ClearPage();
     Put(173, kOrigin);
-    Fill({At(c.badge.x, c.badge.y).x, At(c.badge.x, c.badge.y).y, At(c.badge.x + 61, c.badge.y + 15).x,
-          At(c.badge.x + 61, c.badge.y + 15).y},
+    Fill({At(c.badge.x, c.badge.y).x, At(c.badge.x, c.badge.y).y,
+          At(c.badge.x + 61, c.badge.y + 15).x, At(c.badge.x + 61, c.badge.y + 15).y},
          0x4080C0);
     // The badge on the right carries a dark strip where the probe looks.
-    if (c.darkProbe) Fill({At(-184, -266).x, At(-184, -266).y, At(-160, -266).x, At(-160, -266).y}, 0x212121);
-    const StateString s = ReadUntil(11);
-    EXPECT_EQ(s[14], 'X');
+    if (c.darkProbe)
+      Fill({At(-184, -266).x, At(-184, -266).y, At(-160, -266).x, At(-160, -266).y}, 0x212121);
+    const StateString s = ReadUntil(kRankScreen);
+    EXPECT_TRUE(Offers(s, ButtonSlot::kRankOk));
     ASSERT_EQ(state_.rankImage.width, 62);
     ASSERT_EQ(state_.rankImage.height, 16);
     EXPECT_EQ(state_.rankImage.Colour(30, 8), 0x4080C0u);
@@ -356,8 +406,8 @@ TEST_F(ReaderTest, RankBadgeFromEitherPlaceAndKeptInRankBmp) {
 }
 
 TEST_F(ReaderTest, MalformedRankBmpLeavesTheRankEmpty) {
-  const std::filesystem::path file =
-      std::filesystem::temp_directory_path() / ("kestrel-badrank-" + std::to_string(::getpid()) + ".bmp");
+  const std::filesystem::path file = std::filesystem::temp_directory_path() /
+                                     ("kestrel-badrank-" + std::to_string(::getpid()) + ".bmp");
   { std::ofstream(file) << "BM not really a bitmap"; }
   rankFile_ = file;
   Screen();
@@ -368,18 +418,18 @@ TEST_F(ReaderTest, MalformedRankBmpLeavesTheRankEmpty) {
 
 TEST_F(ReaderTest, ButtonPicturesAreKeptFromTheirFirstSighting) {
   DrawPlay({});
-  ReadUntil(8);
-  const Bitmap first = state_.buttonImageCache[12];
-  ASSERT_EQ(first.width, Screen().Buttons()[12].Width());
-  EXPECT_TRUE(state_.buttonImageCache[5].Empty());
+  ReadUntil(kPlayScreen);
+  const Bitmap first = state_.buttonImageCache[SlotIndex(ButtonSlot::kSpin)];
+  ASSERT_EQ(first.width, Screen().Button(ButtonSlot::kSpin).Width());
+  EXPECT_TRUE(state_.buttonImageCache[SlotIndex(ButtonSlot::kLowerBet)].Empty());
   Fill({At(350, 430).x, At(350, 430).y, At(360, 440).x, At(360, 440).y}, 0x123456);
   Reader().ReadState();
-  EXPECT_EQ(state_.buttonImageCache[12].pixels, first.pixels);
+  EXPECT_EQ(state_.buttonImageCache[SlotIndex(ButtonSlot::kSpin)].pixels, first.pixels);
 }
 
 TEST_F(ReaderTest, HeldButtonReturnsThePreviousString) {
   DrawPlay({});
-  const StateString before = ReadUntil(8);
+  const StateString before = ReadUntil(kPlayScreen);
   DrawPlay({300, 5000, false});
   desktop_.HoldButton(MouseButton::kLeft, true);
   const int captures = desktop_.CaptureCount();
@@ -389,7 +439,7 @@ TEST_F(ReaderTest, HeldButtonReturnsThePreviousString) {
 
 TEST_F(ReaderTest, RedMark) {
   DrawPlay({});
-  ReadUntil(8);
+  ReadUntil(kPlayScreen);
   EXPECT_FALSE(Reader().IsRedMarkShown());
   Fill({At(430, 420).x, At(430, 420).y, At(430, 420).x, At(430, 420).y}, 0x0000FF);
   Reader().ReadState();

@@ -87,7 +87,9 @@ TEST(TemplateSearch, BottomUpViewsReadTopRowFirst) {
   // The same pixels stored bottom row first, as the image container keeps them.
   std::vector<std::uint8_t> flipped(picture.pixels.size());
   for (std::int32_t y = 0; y < 20; ++y)
-    std::copy_n(picture.Row(y), picture.stride, flipped.begin() + (19 - y) * picture.stride);
+    std::copy_n(picture.Row(y), picture.stride,
+                flipped.begin() +
+                    static_cast<std::ptrdiff_t>(static_cast<std::size_t>(19 - y) * picture.stride));
   const PixelView bottomUp{flipped.data() + 19 * picture.stride, 30, 20,
                            -static_cast<std::ptrdiff_t>(picture.stride), 3};
   for (Search search : kSearches) EXPECT_EQ(search(bottomUp, ViewOf(marker), 0), (Point{13, 5}));
@@ -159,9 +161,11 @@ TEST(TemplateSearch, FastSearchAgreesWithThePlainScan) {
     const std::int32_t w = make.Uniform(1, 70), h = make.Uniform(1, 40);
     const Bitmap picture = make.Picture(w, h, bpp);
     const std::int32_t tw = make.Uniform(1, std::min(w, 16)), th = make.Uniform(1, std::min(h, 16));
-    const int tolerance = std::vector<int>{0, 0, 5, 25, 35, 45, 80, 255}[make.Uniform(0, 7)];
-    const Bitmap reference = make.Uniform(0, 3) == 0 ? make.Picture(tw, th, 24)
-                                                     : make.CutOut(picture, tw, th, make.Uniform(0, 40));
+    const int tolerance = std::vector<int>{
+        0, 0, 5, 25, 35, 45, 80, 255}[static_cast<std::size_t>(make.Uniform(0, 7))];
+    const Bitmap reference = make.Uniform(0, 3) == 0
+                                 ? make.Picture(tw, th, 24)
+                                 : make.CutOut(picture, tw, th, make.Uniform(0, 40));
     const auto plain = SearchTemplatePlain(ViewOf(picture), ViewOf(reference), tolerance);
     const auto fast = SearchTemplate(ViewOf(picture), ViewOf(reference), tolerance);
     ASSERT_EQ(fast, plain) << "picture " << w << "x" << h << "x" << bpp << ", reference " << tw

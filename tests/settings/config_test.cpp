@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "settings/program_path.h"
+#include "platform/program_path.h"
 #include "temp_dir.h"
 
 namespace kestrel {

@@ -15,7 +15,8 @@ inline Bitmap Solid(std::int32_t w, std::int32_t h, std::uint32_t colour, std::i
 // Copies `from` into `into` with its top-left at (left, top).
 inline void Paste(Bitmap& into, const Bitmap& from, std::int32_t left, std::int32_t top) {
   for (std::int32_t y = 0; y < from.height; ++y)
-    for (std::int32_t x = 0; x < from.width; ++x) into.SetColour(left + x, top + y, from.Colour(x, y));
+    for (std::int32_t x = 0; x < from.width; ++x)
+      into.SetColour(left + x, top + y, from.Colour(x, y));
 }
 
 // A small picture with a distinct first pixel, a white bar across and a dark

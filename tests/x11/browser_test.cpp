@@ -9,15 +9,15 @@
 #include <thread>
 
 #include "engine/play_state.h"
-#include "platform/x11/x11_desktop.h"
 #include "platform/clock.h"
+#include "platform/x11/x11_desktop.h"
+#include "probe.h"
 #include "recog/bmp_reader.h"
 #include "screen/game_screen.h"
 #include "screen/window_discovery.h"
 #include "tests/x11/probe_report.h"
 #include "tests/x11/support/test_client.h"
 #include "tests/x11/support/x_server.h"
-#include "tools/probe/probe.h"
 
 namespace kestrel::xtest {
 namespace {
@@ -71,10 +71,13 @@ class BrowserTest : public ::testing::Test {
       s.problem = "chromium is not installed (scripts/install-deps installs package chromium)";
       return;
     }
-    s.folder = (std::filesystem::temp_directory_path() / ("kestrel-browser-" + std::to_string(::getpid()))).string();
+    s.folder =
+        (std::filesystem::temp_directory_path() / ("kestrel-browser-" + std::to_string(::getpid())))
+            .string();
     std::filesystem::create_directories(s.folder);
     const std::string picture = s.folder + "/screen.bmp";
-    if (RunProgram({KESTREL_PRACTICE_TOOL, "render", "8", "--width", "1024", "--height", "768", "--out", picture},
+    if (RunProgram({KESTREL_PRACTICE_TOOL, "render", "8", "--width", "1024", "--height", "768",
+                    "--out", picture},
                    {}, kToolBound)
             .status != 0) {
       s.problem = "kestrel-practice could not render the screen";
@@ -95,13 +98,13 @@ class BrowserTest : public ::testing::Test {
            "</style></head><body><img src=\"screen.bmp\"></body></html>\n";
 
     s.chromium = std::make_unique<Process>(
-        std::vector<std::string>{chromium, "--no-sandbox", "--disable-gpu", "--disable-quic",
-                                 "--no-first-run", "--disable-background-networking",
-                                 "--disable-component-update", "--disable-sync",
-                                 "--password-store=basic", "--test-type",
-                                 "--force-color-profile=srgb", "--force-device-scale-factor=1",
-                                 "--user-data-dir=" + s.folder + "/profile", "--window-size=1280,1000",
-                                 "--window-position=0,0", "file://" + s.folder + "/page.html"},
+        std::vector<std::string>{
+            chromium, "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
+            "--disable-background-networking", "--disable-component-update", "--disable-sync",
+            "--password-store=basic", "--test-type", "--force-color-profile=srgb",
+            "--force-device-scale-factor=1", "--user-data-dir=" + s.folder + "/profile",
+            "--window-size=1280,1000", "--window-position=0,0",
+            "file://" + s.folder + "/page.html"},
         std::map<std::string, std::string>{{"DISPLAY", s.server->Display()}, {"HOME", s.folder}},
         s.folder + "/chromium.log");
 
@@ -119,7 +122,8 @@ class BrowserTest : public ::testing::Test {
         },
         kBrowserStartBound);
     if (!shown) {
-      s.problem = "no window titled \"" + title + "\" within " + std::to_string(kBrowserStartBound.count()) + " ms";
+      s.problem = "no window titled \"" + title + "\" within " +
+                  std::to_string(kBrowserStartBound.count()) + " ms";
       return;
     }
     // The page has rendered when Kestrel reads the game in it.
@@ -151,11 +155,12 @@ class BrowserTest : public ::testing::Test {
   static std::pair<int, std::string> ProbeInProcess(const std::vector<std::string>& args) {
     std::ostringstream out, err;
     const std::string display = State().server->Display();
-    const int status = RunProbe(args, out, err, [&](std::string* error) -> std::unique_ptr<Desktop> {
-      X11Options options;
-      options.display = display;
-      return X11Desktop::Connect(options, error);
-    });
+    const int status =
+        RunProbe(args, out, err, [&](std::string* error) -> std::unique_ptr<Desktop> {
+          X11Options options;
+          options.display = display;
+          return X11Desktop::Connect(options, error);
+        });
     return {status, out.str()};
   }
 
@@ -177,8 +182,8 @@ TEST_F(BrowserTest, ChromiumIsOneWindowClassedAndTitledAsTheUserSeesIt) {
   TestClient client(State().server->Display());
   xcb_get_property_reply_t* wmClass = xcb_get_property_reply(
       client.Conn(),
-      xcb_get_property(client.Conn(), 0, static_cast<xcb_window_t>(State().browser), XCB_ATOM_WM_CLASS,
-                       XCB_ATOM_STRING, 0, 1024),
+      xcb_get_property(client.Conn(), 0, static_cast<xcb_window_t>(State().browser),
+                       XCB_ATOM_WM_CLASS, XCB_ATOM_STRING, 0, 1024),
       nullptr);
   ASSERT_TRUE(wmClass);
   const std::string raw(static_cast<const char*>(xcb_get_property_value(wmClass)),
@@ -200,43 +205,52 @@ TEST_F(BrowserTest, ChromiumIsOneWindowClassedAndTitledAsTheUserSeesIt) {
     ++helpers;
     EXPECT_FALSE(c->visible);
     EXPECT_EQ(c->outer.Width(), 10);
-    EXPECT_EQ(std::count_if(all.begin(), all.end(), [&](const WindowInfo& w) { return w.id == child; }), 0);
+    EXPECT_EQ(
+        std::count_if(all.begin(), all.end(), [&](const WindowInfo& w) { return w.id == child; }),
+        0);
   }
   std::free(tree);
   EXPECT_GE(helpers, 1) << "Chromium's group leader";
-  EXPECT_EQ(std::count_if(all.begin(), all.end(), [](const WindowInfo& w) { return w.className == "Chromium"; }), 1);
-  EXPECT_EQ(desktop_->WindowAt({15, 15}), State().browser) << "the group leader's spot is the browser's";
+  EXPECT_EQ(std::count_if(all.begin(), all.end(),
+                          [](const WindowInfo& w) { return w.className == "Chromium"; }),
+            1);
+  EXPECT_EQ(desktop_->WindowAt({15, 15}), State().browser)
+      << "the group leader's spot is the browser's";
 }
 
 TEST_F(BrowserTest, LiveProbePrintsWhatItPrintsForTheFile) {
-  const ProgramRun live =
-      RunProgram({KESTREL_PROBE_TOOL, "--live"}, {{"DISPLAY", State().server->Display()}}, kToolBound);
+  const ProgramRun live = RunProgram({KESTREL_PROBE_TOOL, "--live"},
+                                     {{"DISPLAY", State().server->Display()}}, kToolBound);
   ASSERT_EQ(live.status, 0) << live.out << live.err;
   EXPECT_EQ(live.err, "");
   const auto fromFile = ParseReport(State().fileReport);
   const auto fromBrowser = ParseReport(live.out);
   ASSERT_TRUE(fromFile.contains("origin") && fromBrowser.contains("origin"));
   const auto point = [](const std::string& text) {
-    return Point{std::stoi(text.substr(0, text.find(','))), std::stoi(text.substr(text.find(',') + 1))};
+    return Point{std::stoi(text.substr(0, text.find(','))),
+                 std::stoi(text.substr(text.find(',') + 1))};
   };
   const Point a = point(fromFile.at("origin")), b = point(fromBrowser.at("origin"));
   // The page shows the picture below Chromium's own tab strip and toolbar:
   // the same reading, every position moved by where the picture sits.
   const Point shift{b.x - a.x, b.y - a.y};
-  EXPECT_EQ(fromBrowser, Shifted(fromFile, shift)) << "browser:\n" << live.out << "file:\n" << State().fileReport;
+  EXPECT_EQ(fromBrowser, Shifted(fromFile, shift)) << "browser:\n"
+                                                   << live.out << "file:\n"
+                                                   << State().fileReport;
 
   // And the picture sits there pixel for pixel.
   const std::optional<WindowInfo> info = desktop_->Describe(State().browser);
   ASSERT_TRUE(info);
   const Bitmap& picture = State().picture;
   Bitmap shot;
-  ASSERT_TRUE(desktop_->Capture({info->outer.left + shift.x, info->outer.top + shift.y,
-                                 info->outer.left + shift.x + picture.width,
-                                 info->outer.top + shift.y + picture.height},
-                                shot));
+  ASSERT_TRUE(desktop_->Capture(
+      {info->outer.left + shift.x, info->outer.top + shift.y,
+       info->outer.left + shift.x + picture.width, info->outer.top + shift.y + picture.height},
+      shot));
   int wrong = 0;
   for (std::int32_t y = 0; y < picture.height; ++y)
-    for (std::int32_t x = 0; x < picture.width; ++x) wrong += shot.Colour(x, y) != picture.Colour(x, y);
+    for (std::int32_t x = 0; x < picture.width; ++x)
+      wrong += shot.Colour(x, y) != picture.Colour(x, y);
   EXPECT_EQ(wrong, 0);
 }
 

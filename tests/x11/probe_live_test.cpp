@@ -1,11 +1,11 @@
 // kestrel-probe --live and --windows on a real X server: the game shown in a
 // plain X window reads as it does from the picture file.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <map>
 #include <sstream>
-#include <unistd.h>
 
 #include "recog/bmp_reader.h"
 #include "tests/x11/probe_report.h"
@@ -102,7 +102,9 @@ TEST_P(ProbeLiveTest, LiveReadsWhatThePictureFileShows) {
     // same reading, shifted by where the picture sits in the window.
     const Point shift{inside.left - frame.left, inside.top - frame.top};
     EXPECT_EQ(ParseReport(live.out), Shifted(ParseReport(fromFile.out), shift))
-        << "live:\n" << live.out << "file:\n" << fromFile.out;
+        << "live:\n"
+        << live.out << "file:\n"
+        << fromFile.out;
 
     const BmpResult annotated = ReadBmpFile(File("live.bmp"));
     ASSERT_TRUE(annotated.Ok()) << "--annotate writes the capture";
@@ -169,9 +171,9 @@ TEST_P(ProbeLiveTest, WindowsListsTheDesktopTopmostFirstWithReasons) {
     at = index;
     const std::optional<WindowInfo> info = desktop_->Describe(c.window);
     ASSERT_TRUE(info);
-    const std::string rect = std::to_string(info->outer.left) + "," + std::to_string(info->outer.top) +
-                             " " + std::to_string(info->outer.Width()) + "x" +
-                             std::to_string(info->outer.Height());
+    const std::string rect =
+        std::to_string(info->outer.left) + "," + std::to_string(info->outer.top) + " " +
+        std::to_string(info->outer.Width()) + "x" + std::to_string(info->outer.Height());
     EXPECT_EQ(*line, std::string(id) + " " + c.classAndTitle + " " + rect + ": " + c.verdict);
   }
 }

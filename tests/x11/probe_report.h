@@ -23,7 +23,8 @@ inline std::map<std::string, std::string> ParseReport(const std::string& text) {
 
 // The report with every window-relative position moved by `shift`: the
 // origin, the pick markers and the choices.
-inline std::map<std::string, std::string> Shifted(std::map<std::string, std::string> report, Point shift) {
+inline std::map<std::string, std::string> Shifted(std::map<std::string, std::string> report,
+                                                  Point shift) {
   const auto move = [&](const std::string& points) {
     std::istringstream in(points);
     std::string moved;

@@ -7,6 +7,11 @@
 #include <chrono>
 #include <thread>
 
+#include "engine/play_state.h"
+#include "platform/clock.h"
+#include "screen/game_screen.h"
+#include "screen/pixel_tests.h"
+#include "screen/reference_images.h"
 #include "screen/window_discovery.h"
 #include "tests/x11/support/x11_fixture.h"
 
@@ -87,11 +92,13 @@ TEST_P(X11DesktopTest, TitlesAndClassesReadAsTheUserSeesThem) {
     std::string expectTitle, expectClass;
   };
   const Case cases[] = {
-      {"plain", "Practice - Chromium", "", "chromium", "Chromium", "Practice - Chromium", "Chromium"},
-      {"UTF-8 title", "Spielbank – Größe 🎰 ✓", "", "x", "Firefox", "Spielbank – Größe 🎰 ✓", "Firefox"},
-      {"Latin-1 WM_NAME only", "", "caf\xE9 cr\xE8me", "x", "Legacy", "café crème", "Legacy"},
-      {"instance carries a profile path", "T", "", "chromium (/tmp/kestrel profile)", "Chromium", "T",
+      {"plain", "Practice - Chromium", "", "chromium", "Chromium", "Practice - Chromium",
        "Chromium"},
+      {"UTF-8 title", "Spielbank – Größe 🎰 ✓", "", "x", "Firefox", "Spielbank – Größe 🎰 ✓",
+       "Firefox"},
+      {"Latin-1 WM_NAME only", "", "caf\xE9 cr\xE8me", "x", "Legacy", "café crème", "Legacy"},
+      {"instance carries a profile path", "T", "", "chromium (/tmp/kestrel profile)", "Chromium",
+       "T", "Chromium"},
       {"no title", "", "", "x", "Untitled", "", "Untitled"},
   };
   std::int32_t offset = 0;
@@ -156,12 +163,14 @@ TEST_P(X11DesktopTest, WindowTypesAreReadAndShellTypesAreNoCandidates) {
   std::int32_t offset = 0;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.type);
-    WindowPlan s = Plan(std::string("typed ") + c.type, {500 + offset, 100 + offset, 1100 + offset, 600 + offset});
+    WindowPlan s = Plan(std::string("typed ") + c.type,
+                        {500 + offset, 100 + offset, 1100 + offset, 600 + offset});
     s.type = c.type;
     offset += 20;
     const xcb_window_t w = Make(s);
     const std::vector<WindowInfo> all = desktop_->TopLevelWindows();
-    const auto it = std::find_if(all.begin(), all.end(), [&](const WindowInfo& i) { return i.id == w; });
+    const auto it =
+        std::find_if(all.begin(), all.end(), [&](const WindowInfo& i) { return i.id == w; });
     ASSERT_NE(it, all.end()) << "listed, typed";
     EXPECT_EQ(it->type, c.expect);
     const bool shell = c.expect == WindowType::kDock || c.expect == WindowType::kToolbar ||
@@ -171,6 +180,115 @@ TEST_P(X11DesktopTest, WindowTypesAreReadAndShellTypesAreNoCandidates) {
     client_->Destroy(w);
     std::erase(made_, w);
   }
+}
+
+TEST_P(X11DesktopTest, DialogsAndTransientWindowsAreNeverTheGameWindow) {
+  const xcb_window_t browser = Make(Plan("Plumkin Slots - Chromium", {40, 40, 1240, 940}));
+  struct Case {
+    const char* name;
+    std::string type;
+    std::optional<xcb_window_t> transientFor;
+    WindowType expectType;
+    WindowId expectOwner;
+  };
+  const Case cases[] = {
+      {"transient for the browser, typed normal", "_NET_WM_WINDOW_TYPE_NORMAL", browser,
+       WindowType::kNormal, browser},
+      {"of type dialog", "_NET_WM_WINDOW_TYPE_DIALOG", std::nullopt, WindowType::kDialog,
+       kNoWindow},
+      {"transient for its group, untyped", "", XCB_WINDOW_NONE, WindowType::kDialog,
+       client_->Root()},
+  };
+  std::int32_t offset = 0;
+  std::vector<xcb_window_t> dialogs;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // Large enough for a game window, in front of the browser.
+    WindowPlan plan = Plan(std::string("Dialog ") + c.name,
+                           {300 + offset, 200 + offset, 1100 + offset, 800 + offset});
+    plan.type = c.type;
+    plan.transientFor = c.transientFor;
+    offset += 40;
+    const xcb_window_t w = Make(plan);
+    dialogs.push_back(w);
+    const std::vector<WindowInfo> all = desktop_->TopLevelWindows();
+    const auto it =
+        std::find_if(all.begin(), all.end(), [&](const WindowInfo& i) { return i.id == w; });
+    ASSERT_NE(it, all.end());
+    EXPECT_EQ(it->type, c.expectType);
+    EXPECT_EQ(it->transientFor, c.expectOwner);
+    EXPECT_EQ(JudgeCandidate(*it), CandidateVerdict::kDialog);
+  }
+  const std::optional<WindowInfo> info = desktop_->Describe(browser);
+  ASSERT_TRUE(info);
+  EXPECT_EQ(info->transientFor, kNoWindow);
+  EXPECT_EQ(JudgeCandidate(*info), CandidateVerdict::kCandidate);
+  ASSERT_EQ(OwnOrder().back(), browser) << "the dialogs lie in front of it";
+
+  // Kestrel's discovery passes over them to the browser.
+  VirtualClock clock;
+  PlayState state;
+  ReferenceImages references([](int) { return Bitmap{}; });
+  GameScreen screen(*desktop_, clock, state, references, {});
+  EXPECT_TRUE(screen.FindGameWindow());
+  EXPECT_EQ(screen.GameWindow(), browser);
+}
+
+TEST_P(X11DesktopTest, AWindowMovedPartlyOffTheScreenIsBlackThereAndNotClickedThere) {
+  const Bitmap picture = Pattern(600, 400, 61);
+  WindowPlan s = Plan("Moving", {300, 300, 900, 700});
+  s.picture = &picture;
+  s.eventMask = XCB_EVENT_MASK_BUTTON_PRESS | XCB_EVENT_MASK_BUTTON_RELEASE;
+  const xcb_window_t w = Make(s);
+  ReferenceImages references([](int) { return Bitmap{}; });
+  PixelTests pixels(*desktop_, references);
+  ASSERT_TRUE(pixels.TakeWindowSnapshot(w)) << "a first look, all of it on the screen";
+  const WindowRect before = desktop_->Describe(w)->outer;
+
+  // Two thirds of the picture go over the right edge of the screen.
+  constexpr std::int32_t kScreenWidth = 1920;
+  ASSERT_TRUE(client_->Move(w, {kScreenWidth - 200, 300}));
+  const std::optional<WindowInfo> moved = desktop_->Describe(w);
+  ASSERT_TRUE(moved);
+  const WindowRect outer = moved->outer;
+  const WindowRect inside = client_->ClientRect(w);
+  ASSERT_EQ(outer.Width(), before.Width());
+  ASSERT_LT(inside.left, kScreenWidth);
+  ASSERT_GT(inside.right, kScreenWidth);
+
+  ASSERT_TRUE(pixels.TakeWindowSnapshot(w));
+  const Bitmap& shot = pixels.Snapshot();
+  ASSERT_EQ(shot.width, outer.Width());
+  int offScreen = 0;
+  EXPECT_EQ(CountWrongPixels(shot, {outer.left, outer.top},
+                             [&](std::int32_t x, std::int32_t y) -> std::optional<std::uint32_t> {
+                               if (x >= kScreenWidth) {
+                                 ++offScreen;
+                                 return 0;
+                               }
+                               if (!inside.Contains({x, y})) return std::nullopt;  // the frame
+                               return picture.Colour(x - inside.left, y - inside.top);
+                             }),
+            0);
+  EXPECT_GT(offScreen, 10000);
+
+  // A click asked for off the screen is refused without input; the next
+  // one, on the screen, is the first press the window sees.
+  VirtualClock clock;
+  client_->DropEvents();
+  const std::optional<Point> cursor = desktop_->CursorPosition();
+  const Point off{kScreenWidth - outer.left + 100, inside.top - outer.top + 50};  // window-relative
+  EXPECT_FALSE(
+      ClickInRect(*desktop_, clock, w, {off.x, off.y, off.x, off.y}, 0, false, false, 0, 0));
+  EXPECT_EQ(desktop_->CursorPosition(), cursor) << "the cursor did not move";
+  const Point on{inside.left - outer.left + 20, inside.top - outer.top + 30};
+  ASSERT_TRUE(ClickInRect(*desktop_, clock, w, {on.x, on.y, on.x, on.y}, 0, false, false, 0, 0));
+  const Event press = client_->WaitEvent(w, XCB_BUTTON_PRESS);
+  ASSERT_TRUE(press);
+  const auto* p = reinterpret_cast<const xcb_button_press_event_t*>(press.get());
+  EXPECT_EQ(p->event_x, 20) << "not a press at the screen's edge";
+  EXPECT_EQ(p->event_y, 30);
+  EXPECT_TRUE(EventuallyReleased(MouseButton::kLeft));
 }
 
 TEST_P(X11DesktopTest, OuterRectangleIsTheFrameTheUserSees) {
@@ -249,7 +367,8 @@ TEST_P(X11DesktopTest, WindowAtAnswersWithTheTopLevelClient) {
       {"on the bare desktop", {1900, 1060}, kNoWindow},
       {"off the screen", {-50, -50}, kNoWindow},
   };
-  if (Managed()) cases.push_back({"on the lower window's title bar", {b.left + 30, frame.top + 2}, below});
+  if (Managed())
+    cases.push_back({"on the lower window's title bar", {b.left + 30, frame.top + 2}, below});
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(desktop_->WindowAt(c.at), c.expect);
@@ -268,7 +387,9 @@ TEST_P(X11DesktopTest, ForegroundFollowsBringToFront) {
   EXPECT_FALSE(desktop_->BringToFront(0x7FFFFFF)) << "no such window";
 }
 
-TEST_P(X11DesktopTest, ScreenSizeIsTheRoot) { EXPECT_EQ(desktop_->Screen(), (ScreenSize{1920, 1080})); }
+TEST_P(X11DesktopTest, ScreenSizeIsTheRoot) {
+  EXPECT_EQ(desktop_->Screen(), (ScreenSize{1920, 1080}));
+}
 
 // --- Capture ---
 
@@ -286,7 +407,8 @@ TEST_P(X11DesktopTest, CaptureReturnsExactlyThePixelsDrawn) {
     const char* name;
     X11Desktop* desktop;
   };
-  for (const Case& c : {Case{"shared memory", desktop_.get()}, Case{"plain GetImage", plain.get()}}) {
+  for (const Case& c :
+       {Case{"shared memory", desktop_.get()}, Case{"plain GetImage", plain.get()}}) {
     SCOPED_TRACE(c.name);
     Bitmap shot;
     ASSERT_TRUE(c.desktop->Capture(inside, shot));
@@ -331,7 +453,7 @@ TEST_P(X11DesktopTest, CaptureShowsTheWindowOnTopWhereItCovers) {
   EXPECT_GT(covered, 10000);
 }
 
-TEST_P(X11DesktopTest, CaptureKeepsTheCallersPixelsOffTheScreen) {
+TEST_P(X11DesktopTest, CaptureIsBlackOffTheScreenWhateverTheBufferHeld) {
   const Bitmap picture = Pattern(1920, 1080, 5);
   WindowPlan s = Plan("Everything", {0, 0, 1920, 1080});
   s.picture = &picture;
@@ -364,7 +486,7 @@ TEST_P(X11DesktopTest, CaptureKeepsTheCallersPixelsOffTheScreen) {
         if (screen.Contains(p)) {
           wrong += shot.Colour(x, y) != picture.Colour(p.x, p.y);
         } else {
-          wrong += px[0] != kMark || px[1] != kMark || px[2] != kMark || px[3] != kMark;
+          wrong += px[0] != 0 || px[1] != 0 || px[2] != 0 || px[3] != 0;
         }
       }
     EXPECT_EQ(wrong, 0);
@@ -385,7 +507,9 @@ TEST_P(X11DesktopTest, CursorGoesWhereItIsSent) {
   struct Case {
     Point to, expect;
   };
-  const Case cases[] = {{{0, 0}, {0, 0}}, {{1234, 567}, {1234, 567}}, {{1919, 1079}, {1919, 1079}},
+  const Case cases[] = {{{0, 0}, {0, 0}},
+                        {{1234, 567}, {1234, 567}},
+                        {{1919, 1079}, {1919, 1079}},
                         {{2500, 2000}, {1919, 1079}}};
   for (const Case& c : cases) {
     SCOPED_TRACE(testing::Message() << c.to.x << "," << c.to.y);
@@ -408,7 +532,8 @@ TEST_P(X11DesktopTest, AClickArrivesAtTheWindowAtThatPoint) {
                         {MouseButton::kRight, 3, {599, 499}},
                         {MouseButton::kMiddle, 2, {0, 0}}};
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "button " << int{c.detail} << " at " << c.at.x << "," << c.at.y);
+    SCOPED_TRACE(testing::Message()
+                 << "button " << int{c.detail} << " at " << c.at.x << "," << c.at.y);
     client_->DropEvents();
     ASSERT_TRUE(desktop_->MoveCursor({inside.left + c.at.x, inside.top + c.at.y}));
     ASSERT_TRUE(desktop_->SendButton(c.button, true));
@@ -528,7 +653,8 @@ TEST_P(X11OpenboxTest, MinimisedWindowsStayListedAndComeBack) {
   EXPECT_FALSE(iconic->visible);
   EXPECT_NE(JudgeCandidate(*iconic), CandidateVerdict::kCandidate);
   const std::vector<WindowId> order = OwnOrder();
-  EXPECT_EQ(std::count(order.begin(), order.end(), game), 1) << "still one of the desktop's windows";
+  EXPECT_EQ(std::count(order.begin(), order.end(), game), 1)
+      << "still one of the desktop's windows";
   EXPECT_NE(desktop_->Foreground(), game);
 
   ASSERT_TRUE(desktop_->BringToFront(game));

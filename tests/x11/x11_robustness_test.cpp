@@ -3,11 +3,14 @@
 #include <stdlib.h>
 #include <xcb/xcb.h>
 
+#include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <future>
 #include <thread>
 
 #include "tests/x11/support/x11_fixture.h"
+#include "tests/x11/support/x_proxy.h"
 
 namespace kestrel::xtest {
 namespace {
@@ -23,7 +26,8 @@ std::unique_ptr<X11Desktop> ConnectTo(const XServer& server, std::string* error 
 TEST_P(X11VanishingTest, AWindowDestroyedAfterListingIsSimplyGone) {
   const xcb_window_t w = Make({.title = "Short-lived", .rect = {100, 100, 700, 600}});
   const std::vector<WindowInfo> before = desktop_->TopLevelWindows();
-  const auto it = std::find_if(before.begin(), before.end(), [&](const WindowInfo& i) { return i.id == w; });
+  const auto it =
+      std::find_if(before.begin(), before.end(), [&](const WindowInfo& i) { return i.id == w; });
   ASSERT_NE(it, before.end());
   const WindowInfo gone = *it;
   client_->Destroy(w);
@@ -54,11 +58,12 @@ TEST_P(X11VanishingTest, WindowsVanishingWhileListedDoNoHarm) {
     std::vector<xcb_window_t> alive;
     for (int i = 0; i < kWindowsMade; ++i) {
       const xcb_window_t w = xcb_generate_id(other.Conn());
-      xcb_create_window(other.Conn(), XCB_COPY_FROM_PARENT, w, other.Root(), static_cast<std::int16_t>(i % 50),
-                        10, 600, 500, 0, XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
+      xcb_create_window(other.Conn(), XCB_COPY_FROM_PARENT, w, other.Root(),
+                        static_cast<std::int16_t>(i % 50), 10, 600, 500, 0,
+                        XCB_WINDOW_CLASS_INPUT_OUTPUT, screen->root_visual, 0, nullptr);
       const std::string title = "churn " + std::to_string(i);
-      xcb_change_property(other.Conn(), XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
-                          static_cast<std::uint32_t>(title.size()), title.data());
+      xcb_change_property(other.Conn(), XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING,
+                          8, static_cast<std::uint32_t>(title.size()), title.data());
       xcb_map_window(other.Conn(), w);
       alive.push_back(w);
       if (alive.size() > kAliveAtOnce) {
@@ -174,7 +179,8 @@ TEST(X11Connection, AFrozenServerCostsACallABoundedTimeAndIsSaidOnce) {
   ASSERT_TRUE(desktop);
   std::vector<std::string> reports;
   desktop->SetErrorReporter([&](std::string_view m) { reports.emplace_back(m); });
-  ASSERT_NE(client.Create({.title = "Still here", .rect = {0, 0, 600, 500}, .colour = 0x123456}), 0u);
+  ASSERT_NE(client.Create({.title = "Still here", .rect = {0, 0, 600, 500}, .colour = 0x123456}),
+            0u);
 
   server.FreezeServer(true);
   constexpr auto kAnswerBound = std::chrono::seconds(3);
@@ -209,6 +215,132 @@ TEST(X11Connection, AFrozenServerCostsACallABoundedTimeAndIsSaidOnce) {
   EXPECT_FALSE(ConnectTo(server)->IsButtonHeld(MouseButton::kLeft));
 }
 
+TEST(X11Connection, AServerThatFreezesWhileKestrelConnectsIsAClearFailure) {
+  // The server lets Kestrel in and freezes at once, before it answers the
+  // questions Kestrel asks while connecting (extensions, atoms, key map).
+  XServer server({});
+  ASSERT_TRUE(server.Ok()) << server.Problem();
+  XProxy proxy(server.Display(), [&] { server.FreezeServer(true); });
+  ASSERT_TRUE(proxy.Ok()) << proxy.Problem();
+
+  std::string error;
+  X11Options options;
+  options.display = proxy.Display();
+  std::future<std::unique_ptr<X11Desktop>> connecting =
+      std::async(std::launch::async, [&] { return X11Desktop::Connect(options, &error); });
+  // Not a measure of the bound, only a guard far beyond it, so that a
+  // connect that waits for ever fails here rather than hangs the suite.
+  constexpr auto kHangGuard = std::chrono::seconds(60);
+  const bool returned = connecting.wait_for(kHangGuard) == std::future_status::ready;
+  server.FreezeServer(false);
+  ASSERT_TRUE(returned) << "connecting waited on the frozen server without a bound";
+  EXPECT_FALSE(connecting.get());
+  EXPECT_TRUE(proxy.SetupPassed()) << "frozen after letting Kestrel in, not before";
+  EXPECT_EQ(error, "X display \"" + proxy.Display() +
+                       "\" did not answer within 3 seconds while Kestrel connected");
+
+  // Thawed, the server is as good as before.
+  const std::unique_ptr<X11Desktop> desktop = ConnectTo(server, &error);
+  ASSERT_TRUE(desktop) << error;
+  EXPECT_EQ(desktop->Screen(), (ScreenSize{1920, 1080}));
+}
+
+// The server's keyboard map: keycodes from the setup's minimum on, each with
+// `per` keysyms.
+struct KeyMap {
+  xcb_keycode_t first = 0;
+  std::uint8_t per = 0;
+  std::vector<xcb_keysym_t> keysyms;
+};
+
+KeyMap ReadKeyMap(TestClient& client) {
+  const xcb_setup_t* setup = xcb_get_setup(client.Conn());
+  xcb_get_keyboard_mapping_reply_t* r = xcb_get_keyboard_mapping_reply(
+      client.Conn(),
+      xcb_get_keyboard_mapping(
+          client.Conn(), setup->min_keycode,
+          static_cast<std::uint8_t>(setup->max_keycode - setup->min_keycode + 1)),
+      nullptr);
+  KeyMap map;
+  if (!r) return map;
+  map.first = setup->min_keycode;
+  map.per = r->keysyms_per_keycode;
+  const xcb_keysym_t* k = xcb_get_keyboard_mapping_keysyms(r);
+  map.keysyms.assign(k, k + xcb_get_keyboard_mapping_keysyms_length(r));
+  std::free(r);
+  return map;
+}
+
+// Replaces the whole map; every client then receives MappingNotify.
+void WriteKeyMap(TestClient& client, const KeyMap& map) {
+  xcb_change_keyboard_mapping(client.Conn(),
+                              static_cast<std::uint8_t>(map.keysyms.size() / map.per), map.first,
+                              map.per, map.keysyms.data());
+  client.Sync();
+}
+
+TEST(X11Connection, AChangedKeyMapIsReadAgainWithinTheBound) {
+  XServer server({});
+  ASSERT_TRUE(server.Ok()) << server.Problem();
+  TestClient client(server.Display());
+  std::string error;
+  const std::unique_ptr<X11Desktop> desktop = ConnectTo(server, &error);
+  ASSERT_TRUE(desktop) << error;
+  std::vector<std::string> reports;
+  desktop->SetErrorReporter([&](std::string_view m) { reports.emplace_back(m); });
+  const xcb_window_t w = client.Create(
+      {.title = "Keys", .rect = {100, 100, 600, 500}, .eventMask = XCB_EVENT_MASK_KEY_PRESS});
+  ASSERT_NE(w, 0u);
+  ASSERT_TRUE(desktop->BringToFront(w));
+  // The keycode the window receives when Kestrel types 0; 0 when none came.
+  const auto zeroArrivesAs = [&]() -> xcb_keycode_t {
+    client.DropEvents();
+    if (!desktop->SendKey(Key::kDigit0, true) || !desktop->SendKey(Key::kDigit0, false)) return 0;
+    const Event press = client.WaitEvent(w, XCB_KEY_PRESS);
+    return press ? reinterpret_cast<const xcb_key_press_event_t*>(press.get())->detail : 0;
+  };
+
+  // The digit 0 moves to a key that had no symbol: Kestrel must press that
+  // key now, not the one it learnt when it connected.
+  constexpr xcb_keysym_t kZero = 0x30;
+  const KeyMap original = ReadKeyMap(client);
+  ASSERT_GT(original.per, 0);
+  const xcb_keycode_t before = client.Keycode(kZero);
+  KeyMap moved = original;
+  xcb_keycode_t spare = 0;
+  for (std::size_t key = moved.keysyms.size() / moved.per; key-- > 0 && spare == 0;) {
+    const auto begin = moved.keysyms.begin() + static_cast<std::ptrdiff_t>(key * moved.per);
+    if (std::all_of(begin, begin + moved.per, [](xcb_keysym_t k) { return k == 0; })) {
+      spare = static_cast<xcb_keycode_t>(moved.first + key);
+      *begin = kZero;
+    }
+  }
+  ASSERT_NE(spare, 0) << "no key without symbols on this server";
+  for (std::uint8_t column = 0; column < moved.per; ++column) {
+    xcb_keysym_t& k =
+        moved.keysyms[static_cast<std::size_t>(before - moved.first) * moved.per + column];
+    if (k == kZero) k = 0;
+  }
+  WriteKeyMap(client, moved);
+  EXPECT_EQ(zeroArrivesAs(), spare);
+
+  // Changed again, and the server freezes before Kestrel reads the new map:
+  // the key press gives up within the bound and says why.
+  WriteKeyMap(client, original);
+  server.FreezeServer(true);
+  std::future<bool> pressing =
+      std::async(std::launch::async, [&] { return desktop->SendKey(Key::kDigit0, true); });
+  constexpr auto kHangGuard = std::chrono::seconds(60);  // a guard far beyond the bound
+  const bool returned = pressing.wait_for(kHangGuard) == std::future_status::ready;
+  server.FreezeServer(false);
+  ASSERT_TRUE(returned) << "the key map was waited for without a bound";
+  EXPECT_FALSE(pressing.get());
+  EXPECT_EQ(reports, (std::vector<std::string>{"the X server did not answer within 3 seconds"}));
+
+  // Thawed, the keys are where they were at first.
+  EXPECT_EQ(zeroArrivesAs(), before);
+}
+
 TEST(X11Connection, WithoutXTestReadingWorksAndInputFailsClearly) {
   XServer server({.disabledExtensions = {"XTEST", "MIT-SHM"}});
   ASSERT_TRUE(server.Ok()) << server.Problem();
@@ -221,7 +353,8 @@ TEST(X11Connection, WithoutXTestReadingWorksAndInputFailsClearly) {
   EXPECT_FALSE(desktop->HasInput());
   EXPECT_FALSE(desktop->HasSharedMemory());
 
-  const xcb_window_t w = client.Create({.title = "Readable", .rect = {100, 100, 500, 400}, .colour = 0x30A050});
+  const xcb_window_t w =
+      client.Create({.title = "Readable", .rect = {100, 100, 500, 400}, .colour = 0x30A050});
   ASSERT_NE(w, 0u);
   ASSERT_EQ(desktop->TopLevelWindows().size(), 1u);
   Bitmap shot;
@@ -253,7 +386,8 @@ TEST(X11Connection, AStaleWindowManagerCheckIsNoWindowManager) {
   const xcb_window_t helper = client.Create({.rect = {0, 0, 1, 1}, .map = false});
   const xcb_window_t shown = client.Create({.title = "Focused", .rect = {100, 100, 600, 500}});
   const auto set = [&](xcb_window_t on, xcb_atom_t property, xcb_window_t value) {
-    xcb_change_property(client.Conn(), XCB_PROP_MODE_REPLACE, on, property, XCB_ATOM_WINDOW, 32, 1, &value);
+    xcb_change_property(client.Conn(), XCB_PROP_MODE_REPLACE, on, property, XCB_ATOM_WINDOW, 32, 1,
+                        &value);
     client.Sync();
   };
   const auto clear = [&] {

@@ -2,6 +2,7 @@
 // and pixel layouts. No X server needed.
 #include <gtest/gtest.h>
 
+#include "platform/x11/keyboard_map.h"
 #include "platform/x11/pixel_layout.h"
 #include "platform/x11/pointer_mapping.h"
 #include "platform/x11/text_properties.h"
@@ -13,25 +14,53 @@ namespace {
 TEST(WindowGeometry, OuterRectangleTakesTheFrameIntoAccount) {
   struct Case {
     const char* name;
-    BorderBox client;
+    ClientBox client;
     std::optional<FrameExtents> extents;
-    std::optional<BorderBox> frame;
+    std::optional<FrameGeometry> frame;
     WindowRect expect;
   };
   const Case cases[] = {
       {"no window manager", {100, 50, 800, 600, 0}, {}, {}, {100, 50, 900, 650}},
       {"own X border", {102, 52, 800, 600, 2}, {}, {}, {100, 50, 904, 654}},
       {"frame extents", {105, 80, 800, 600, 0}, FrameExtents{5, 5, 30, 5}, {}, {100, 50, 910, 685}},
-      {"extents win over the frame", {105, 80, 800, 600, 0}, FrameExtents{5, 5, 30, 5},
-       BorderBox{0, 0, 10, 10, 0}, {100, 50, 910, 685}},
-      {"frame window without extents", {105, 80, 800, 600, 0}, {}, BorderBox{100, 50, 808, 632, 1},
+      {"extents win over the frame",
+       {105, 80, 800, 600, 0},
+       FrameExtents{5, 5, 30, 5},
+       FrameGeometry{0, 0, 10, 10, 0},
+       {100, 50, 910, 685}},
+      {"frame window without extents",
+       {105, 80, 800, 600, 0},
+       {},
+       FrameGeometry{100, 50, 808, 632, 1},
        {100, 50, 910, 684}},
-      {"partly off the screen", {-20, -40, 300, 200, 0}, FrameExtents{1, 1, 20, 1}, {},
+      {"partly off the screen",
+       {-20, -40, 300, 200, 0},
+       FrameExtents{1, 1, 20, 1},
+       {},
        {-21, -60, 281, 161}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(OuterRect(c.client, c.extents, c.frame), c.expect);
+  }
+}
+
+TEST(WindowGeometry, AFrameIsItsGeometryWithItsBorder) {
+  struct Case {
+    const char* name;
+    FrameGeometry frame;
+    WindowRect expect;
+  };
+  const Case cases[] = {
+      {"no border", {100, 50, 800, 600, 0}, {100, 50, 900, 650}},
+      // The position is the border's outer corner: the border widens the
+      // window to the right and below only.
+      {"a border", {100, 50, 800, 600, 3}, {100, 50, 906, 656}},
+      {"partly off the screen", {-30, -10, 200, 100, 1}, {-30, -10, 172, 92}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(FrameRect(c.frame), c.expect);
   }
 }
 
@@ -58,6 +87,32 @@ TEST(WindowGeometry, ClipToScreenKeepsThePartOnTheScreen) {
     EXPECT_EQ(ClipToScreen(c.area, screen), c.expect);
   }
   EXPECT_EQ(ClipToScreen({0, 0, 10, 10}, {0, 0}), std::nullopt) << "no screen";
+}
+
+TEST(KeyboardMap, AKeyIsFoundColumnByColumn) {
+  constexpr std::uint32_t kZero = 0x30, kParenRight = 0x29, kControlL = 0xFFE3, kKp0 = 0xFFB0;
+  // Keycodes 8.., two columns (unshifted, shifted).
+  const KeyboardMap usual{
+      8, 2, {0, 0, kControlL, 0, kParenRight, kZero, kZero, kParenRight, kKp0, 0}};
+  struct Case {
+    const char* name;
+    KeyboardMap map;
+    std::uint32_t keysym;
+    std::uint8_t expect;
+  };
+  const Case cases[] = {
+      {"unshifted", usual, kControlL, 9},
+      {"unshifted wins over a lower key that needs Shift", usual, kZero, 11},
+      {"only shifted", KeyboardMap{8, 2, {0, 0, kParenRight, kZero}}, kZero, 9},
+      {"no key for it", usual, 0xFFE4, 0},
+      {"NoSymbol is no key", usual, 0, 0},
+      {"an empty map", KeyboardMap{}, kZero, 0},
+      {"a map cut short", KeyboardMap{8, 3, {0, 0, 0, kZero}}, kZero, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(KeycodeFor(c.map, c.keysym), c.expect);
+  }
 }
 
 TEST(TextProperties, ClassAndInstanceParts) {
@@ -93,7 +148,9 @@ TEST(TextProperties, Latin1BecomesUtf8) {
                         {"plain ASCII", "plain ASCII"},
                         {"caf\xE9", "café"},
                         {"\xA0\xFF", "\xC2\xA0\xC3\xBF"},
-                        {"Gr\xF6\xDF" "e", "Größe"}};
+                        {"Gr\xF6\xDF"
+                         "e",
+                         "Größe"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.utf8);
     EXPECT_EQ(Latin1ToUtf8(c.latin1), c.utf8);
@@ -140,7 +197,8 @@ TEST(PointerMapping, StateBits) {
 // --- Pixel layouts ---
 
 // One pixel of 0x00BBGGRR colour `colour` as the layout stores it.
-std::vector<std::uint8_t> Encode(const PixelLayout& l, std::uint32_t r, std::uint32_t g, std::uint32_t b) {
+std::vector<std::uint8_t> Encode(const PixelLayout& l, std::uint32_t r, std::uint32_t g,
+                                 std::uint32_t b) {
   const auto put = [](std::uint32_t value, std::uint32_t mask) {
     if (!mask) return 0u;
     const int shift = std::countr_zero(mask);
@@ -174,8 +232,8 @@ TEST(PixelLayout, ConvertsEveryReadableLayoutToBlueGreenRedPad) {
       {"15-bit depth", {16, 32, false, 0x7C00, 0x03E0, 0x001F}, 5},
       {"30-bit depth", {32, 32, false, 0x3FF00000, 0xFFC00, 0x3FF}, 1},
   };
-  const std::uint32_t colours[][3] = {{0, 0, 0}, {255, 255, 255}, {255, 0, 0}, {0, 255, 0},
-                                      {0, 0, 255}, {12, 130, 201}, {128, 64, 32}};
+  const std::uint32_t colours[][3] = {{0, 0, 0},   {255, 255, 255}, {255, 0, 0},  {0, 255, 0},
+                                      {0, 0, 255}, {12, 130, 201},  {128, 64, 32}};
   constexpr std::int32_t kWidth = 7, kHeight = 3;
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -186,7 +244,10 @@ TEST(PixelLayout, ConvertsEveryReadableLayoutToBlueGreenRedPad) {
       for (std::int32_t x = 0; x < kWidth; ++x) {
         const auto* col = colours[(x + y) % 7];
         const auto px = Encode(c.layout, col[0], col[1], col[2]);
-        std::copy(px.begin(), px.end(), image.begin() + static_cast<std::ptrdiff_t>(y * stride + x * px.size()));
+        std::copy(
+            px.begin(), px.end(),
+            image.begin() + static_cast<std::ptrdiff_t>(static_cast<std::size_t>(y) * stride +
+                                                        static_cast<std::size_t>(x) * px.size()));
       }
     Bitmap into = Bitmap::Make(kWidth + 2, kHeight + 1, 32);
     std::fill(into.pixels.begin(), into.pixels.end(), 0x55);
@@ -221,7 +282,8 @@ TEST(PixelLayout, RowBytesFollowTheScanlinePad) {
   };
   for (const Case& c : {Case{32, 32, 1920, 7680}, Case{24, 32, 3, 12}, Case{24, 8, 3, 9},
                         Case{16, 32, 3, 8}, Case{16, 16, 3, 6}}) {
-    SCOPED_TRACE(testing::Message() << c.bpp << " bpp, pad " << c.pad << ", " << c.width << " wide");
+    SCOPED_TRACE(testing::Message()
+                 << c.bpp << " bpp, pad " << c.pad << ", " << c.width << " wide");
     PixelLayout l;
     l.bitsPerPixel = c.bpp;
     l.scanlinePadBits = c.pad;

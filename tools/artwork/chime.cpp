@@ -1,4 +1,4 @@
-#include "tools/artwork/chime.h"
+#include "chime.h"
 
 #include <algorithm>
 #include <cmath>
@@ -43,7 +43,8 @@ constexpr Partial kPartials[] = {
 double Bell(const Note& note, double t) {
   if (t < 0.0) return 0.0;
   // A raised-cosine strike instead of a step, so no note starts with a click.
-  const double attack = t < kAttackSeconds ? 0.5 - 0.5 * std::cos(std::numbers::pi * t / kAttackSeconds) : 1.0;
+  const double attack =
+      t < kAttackSeconds ? 0.5 - 0.5 * std::cos(std::numbers::pi * t / kAttackSeconds) : 1.0;
   double sum = 0.0;
   for (const Partial& p : kPartials) {
     sum += p.level * std::exp(-t / (note.ringSeconds * p.ringShare)) *
@@ -71,7 +72,8 @@ std::vector<std::int16_t> SynthesizeChime(int sampleRate) {
     for (const Note& note : kNotes) v += Bell(note, t - note.startSeconds);
     // The bells still ring a little at the end: fade them out to true silence.
     const double left = kLengthSeconds - t;
-    if (left < kFadeOutSeconds) v *= 0.5 - 0.5 * std::cos(std::numbers::pi * left / kFadeOutSeconds);
+    if (left < kFadeOutSeconds)
+      v *= 0.5 - 0.5 * std::cos(std::numbers::pi * left / kFadeOutSeconds);
     wave[i] = v;
   }
   double loudest = 0.0;
@@ -79,7 +81,8 @@ std::vector<std::int16_t> SynthesizeChime(int sampleRate) {
   const double gain = loudest > 0.0 ? kPeak * 32767.0 / loudest : 0.0;
   std::vector<std::int16_t> samples(count);
   for (std::size_t i = 0; i < count; ++i) {
-    samples[i] = static_cast<std::int16_t>(std::lround(std::clamp(wave[i] * gain, -32768.0, 32767.0)));
+    samples[i] =
+        static_cast<std::int16_t>(std::lround(std::clamp(wave[i] * gain, -32768.0, 32767.0)));
   }
   return samples;
 }

@@ -1,8 +1,8 @@
 // The reference images of the game's screens, cut from the practice table's
 // screens at the places where Kestrel's locator and reader find them.
 
+#include "artwork.h"
 #include "practice/reference_cuts.h"
-#include "tools/artwork/artwork.h"
 
 namespace kestrel::artwork {
 

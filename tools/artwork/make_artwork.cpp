@@ -8,13 +8,16 @@
 #include <filesystem>
 #include <string>
 
+#include "artwork.h"
 #include "recog/cx_image.h"
-#include "tools/artwork/artwork.h"
 
 int main(int argc, char** argv) {
   using namespace kestrel::artwork;
   if (argc != 2 || std::string(argv[1]) == "--help" || std::string(argv[1]) == "-h") {
-    std::fprintf(stderr, "usage: %s OUTPUT_FOLDER\nDraws every Kestrel bitmap as OUTPUT_FOLDER/<number>.bmp.\n", argv[0]);
+    std::fprintf(
+        stderr,
+        "usage: %s OUTPUT_FOLDER\nDraws every Kestrel bitmap as OUTPUT_FOLDER/<number>.bmp.\n",
+        argv[0]);
     return argc == 2 ? EXIT_SUCCESS : EXIT_FAILURE;
   }
   const std::filesystem::path folder = argv[1];

@@ -3,9 +3,9 @@
 #include <cstdint>
 #include <string_view>
 
+#include "artwork.h"
 #include "practice/canvas.h"
-#include "tools/artwork/artwork.h"
-#include "tools/artwork/program_parts.h"
+#include "program_parts.h"
 
 namespace kestrel::artwork {
 namespace {
@@ -67,7 +67,7 @@ constexpr ButtonSet kButtonSets[] = {
 
 std::vector<Artwork> ProgramArtwork() {
   std::vector<Artwork> list = {
-      {128, DrawProgramIcon}, {133, DrawPlayIcon}, {134, DrawFolderIcon},
+      {128, DrawProgramIcon}, {133, DrawPlayIcon},   {134, DrawFolderIcon},
       {156, DrawSkin},        {158, DrawHintMarker},
   };
   for (const ButtonSet& set : kButtonSets) {

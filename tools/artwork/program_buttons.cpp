@@ -3,9 +3,9 @@
 #include <cstdint>
 
 #include "practice/canvas.h"
-#include "tools/artwork/program_font.h"
-#include "tools/artwork/program_paint.h"
-#include "tools/artwork/program_parts.h"
+#include "program_font.h"
+#include "program_paint.h"
+#include "program_parts.h"
 
 namespace kestrel::artwork {
 namespace {
@@ -18,11 +18,11 @@ constexpr double kInnerRadius = 5.0;
 
 struct ButtonLook {
   std::uint32_t rim;
-  std::uint32_t top;     // body colour at the top row
-  std::uint32_t bottom;  // body colour at the bottom row
+  std::uint32_t top;         // body colour at the top row
+  std::uint32_t bottom;      // body colour at the bottom row
   std::uint32_t edgeTop;     // the body's first row, a highlight or an inner shadow
   std::uint32_t edgeBottom;  // the body's last row
-  int gloss;             // 0..256, white mixed into the upper half
+  int gloss;                 // 0..256, white mixed into the upper half
   std::uint32_t label;
   std::uint32_t labelShadow;
   Point labelShift;
@@ -31,19 +31,23 @@ struct ButtonLook {
 ButtonLook LookOf(ButtonState state) {
   switch (state) {
     case ButtonState::kHover:
-      return {Rgb(34, 116, 44), Rgb(150, 234, 104), Rgb(64, 180, 64), Rgb(226, 255, 204),
-              Rgb(120, 214, 104), 92, Rgb(255, 255, 255), Rgb(30, 112, 40), {0, 0}};
+      return {Rgb(34, 116, 44),   Rgb(150, 234, 104), Rgb(64, 180, 64),
+              Rgb(226, 255, 204), Rgb(120, 214, 104), 92,
+              Rgb(255, 255, 255), Rgb(30, 112, 40),   {0, 0}};
     case ButtonState::kPressed:
-      return {Rgb(18, 74, 28), Rgb(30, 116, 40), Rgb(62, 156, 58), Rgb(16, 70, 24),
-              Rgb(84, 178, 76), 0, Rgb(232, 248, 226), Rgb(16, 72, 24), {1, 1}};
+      return {Rgb(18, 74, 28),    Rgb(30, 116, 40), Rgb(62, 156, 58),
+              Rgb(16, 70, 24),    Rgb(84, 178, 76), 0,
+              Rgb(232, 248, 226), Rgb(16, 72, 24),  {1, 1}};
     case ButtonState::kDisabled:
-      return {Rgb(84, 96, 90), Rgb(158, 172, 160), Rgb(118, 132, 122), Rgb(190, 200, 192),
-              Rgb(134, 146, 138), 40, Rgb(222, 230, 222), Rgb(104, 118, 108), {0, 0}};
+      return {Rgb(84, 96, 90),    Rgb(158, 172, 160), Rgb(118, 132, 122),
+              Rgb(190, 200, 192), Rgb(134, 146, 138), 40,
+              Rgb(222, 230, 222), Rgb(104, 118, 108), {0, 0}};
     case ButtonState::kNormal:
       break;
   }
-  return {Rgb(22, 92, 34), Rgb(118, 212, 80), Rgb(40, 148, 48), Rgb(198, 246, 170),
-          Rgb(92, 192, 80), 80, Rgb(255, 255, 255), Rgb(22, 90, 32), {0, 0}};
+  return {Rgb(22, 92, 34),    Rgb(118, 212, 80), Rgb(40, 148, 48),
+          Rgb(198, 246, 170), Rgb(92, 192, 80),  80,
+          Rgb(255, 255, 255), Rgb(22, 90, 32),   {0, 0}};
 }
 
 Bitmap DrawBody(const ButtonLook& look) {
@@ -59,7 +63,8 @@ Bitmap DrawBody(const ButtonLook& look) {
     if (y == inner.bottom) return look.edgeBottom;
     if (look.gloss > 0 && y <= glossBottom) {
       // A sheen that fades towards the middle and stops there with a soft step.
-      const int fade = look.gloss - (y - inner.top) * look.gloss / (2 * (glossBottom - inner.top + 1));
+      const int fade =
+          look.gloss - (y - inner.top) * look.gloss / (2 * (glossBottom - inner.top + 1));
       c = Mix(c, Rgb(255, 255, 255), fade);
     }
     return c;
@@ -81,8 +86,15 @@ Bitmap DrawButton(std::string_view label, ButtonState state) {
 }
 
 Bitmap DrawButtonPlace() {
-  return DrawBody({Rgb(20, 70, 30), Rgb(28, 98, 40), Rgb(44, 128, 50), Rgb(16, 60, 24),
-                   Rgb(60, 146, 62), 0, 0, 0, {0, 0}});
+  return DrawBody({Rgb(20, 70, 30),
+                   Rgb(28, 98, 40),
+                   Rgb(44, 128, 50),
+                   Rgb(16, 60, 24),
+                   Rgb(60, 146, 62),
+                   0,
+                   0,
+                   0,
+                   {0, 0}});
 }
 
 }  // namespace kestrel::artwork

@@ -1,4 +1,4 @@
-#include "tools/artwork/program_font.h"
+#include "program_font.h"
 
 #include <cstring>
 

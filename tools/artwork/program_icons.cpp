@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "practice/canvas.h"
-#include "tools/artwork/program_paint.h"
-#include "tools/artwork/program_parts.h"
+#include "program_paint.h"
+#include "program_parts.h"
 
 namespace kestrel::artwork {
 namespace {
@@ -62,18 +62,22 @@ Bitmap DrawProgramIcon() {
   const Rect tile{1, 4, 30, 31};
   PaintHard(b, tile, RoundRectShape(tile, 6.0), Solid(Rgb(22, 92, 34)));
   const Rect face{2, 5, 29, 30};
-  PaintSmooth(b, face, RoundRectShape(face, 5.0), RowGradient(face, Rgb(124, 214, 84), Rgb(40, 146, 48)));
+  PaintSmooth(b, face, RoundRectShape(face, 5.0),
+              RowGradient(face, Rgb(124, 214, 84), Rgb(40, 146, 48)));
   // ...with a reel window...
   const Rect window{6, 10, 25, 27};
-  PaintSmooth(b, {window.left - 1, window.top - 1, window.right + 1, window.bottom + 1},
-              RoundRectShape({window.left - 1, window.top - 1, window.right + 1, window.bottom + 1}, 3.0),
-              Solid(Rgb(20, 80, 30)));
-  PaintSmooth(b, window, RoundRectShape(window, 2.0), RowGradient(window, Rgb(236, 230, 214), kCream));
+  PaintSmooth(
+      b, {window.left - 1, window.top - 1, window.right + 1, window.bottom + 1},
+      RoundRectShape({window.left - 1, window.top - 1, window.right + 1, window.bottom + 1}, 3.0),
+      Solid(Rgb(20, 80, 30)));
+  PaintSmooth(b, window, RoundRectShape(window, 2.0),
+              RowGradient(window, Rgb(236, 230, 214), kCream));
   // ...showing a plum...
   const Rect plum{9, 14, 22, 26};
   PaintSmooth(b, plum, EllipseShape(plum), Solid(Rgb(62, 20, 84)));
   const Rect plumFace{10, 15, 21, 25};
-  PaintSmooth(b, plumFace, EllipseShape(plumFace), RowGradient(plumFace, Rgb(170, 84, 200), Rgb(104, 38, 140)));
+  PaintSmooth(b, plumFace, EllipseShape(plumFace),
+              RowGradient(plumFace, Rgb(170, 84, 200), Rgb(104, 38, 140)));
   const Rect shine{12, 17, 14, 19};
   PaintSmooth(b, shine, EllipseShape(shine), Solid(Rgb(226, 190, 240)));
   FillPolygon(b, {{17, 15}, {20, 11}, {23, 11}, {20, 15}}, Rgb(46, 150, 52));

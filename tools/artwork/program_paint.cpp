@@ -1,4 +1,4 @@
-#include "tools/artwork/program_paint.h"
+#include "program_paint.h"
 
 #include <algorithm>
 

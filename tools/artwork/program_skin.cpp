@@ -5,8 +5,8 @@
 #include <string_view>
 
 #include "practice/canvas.h"
-#include "tools/artwork/program_paint.h"
-#include "tools/artwork/program_parts.h"
+#include "program_paint.h"
+#include "program_parts.h"
 
 namespace kestrel::artwork {
 namespace {
@@ -85,14 +85,16 @@ void UpperPart(Bitmap& b) {
   // DISPLAY: a tab over the screen, whose content the board display draws.
   TitleTab(b, {8, 3}, "DISPLAY", kScreenRect.top - 3);
   Lamps(b, {176, 5}, 5);
-  SunkenWell(b, {kScreenRect.left - 1, kScreenRect.top - 1, kScreenRect.right + 1, kScreenRect.bottom + 1},
-             kBorder);
+  SunkenWell(
+      b, {kScreenRect.left - 1, kScreenRect.top - 1, kScreenRect.right + 1, kScreenRect.bottom + 1},
+      kBorder);
   Fill(b, kScreenRect, kScreen);
   canvas::Frame(b, kScreenRect, kScreenEdge);
   // STATS: a tab over the dark strip where the counters are written.
   TitleTab(b, {8, 181}, "STATS", kStatsStrip.top - 2);
-  SunkenWell(b, {kStatsStrip.left - 1, kStatsStrip.top - 1, kStatsStrip.right + 1, kStatsStrip.bottom + 1},
-             kBorder);
+  SunkenWell(
+      b, {kStatsStrip.left - 1, kStatsStrip.top - 1, kStatsStrip.right + 1, kStatsStrip.bottom + 1},
+      kBorder);
   Fill(b, kStatsStrip, kStrip);
 }
 

@@ -3,12 +3,13 @@
 // as a C++ source file (normally src/recog/glyph_table.cpp).
 //   kestrel-learn-glyphs OUT.cpp
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
 #include "practice/glyph_font.h"
@@ -111,7 +112,9 @@ int main(int argc, char** argv) {
     return argc == 2 ? 0 : 2;
   }
   const std::string folder =
-      (std::filesystem::temp_directory_path() / ("kestrel-learn-" + std::to_string(::getpid()))).string() + "/";
+      (std::filesystem::temp_directory_path() / ("kestrel-learn-" + std::to_string(::getpid())))
+          .string() +
+      "/";
   std::ostringstream table;
   bool ok = true;
   for (const SetInfo& info : kSets) ok = LearnSet(info, folder, table) && ok;

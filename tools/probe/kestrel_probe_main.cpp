@@ -4,8 +4,8 @@
 #include <string>
 #include <vector>
 
-#include "tools/probe/live_desktop.h"
-#include "tools/probe/probe.h"
+#include "live_desktop.h"
+#include "probe.h"
 
 int main(int argc, char** argv) {
   const std::vector<std::string> args(argv + 1, argv + argc);

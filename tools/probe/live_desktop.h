@@ -1,6 +1,6 @@
 #pragma once
 
-#include "tools/probe/probe.h"
+#include "probe.h"
 
 namespace kestrel {
 

@@ -1,7 +1,9 @@
-#include "tools/probe/live_desktop.h"
+#include "live_desktop.h"
 
 namespace kestrel {
 
-DesktopConnector LiveDesktop() { return {}; }
+DesktopConnector LiveDesktop() {
+  return {};
+}
 
 }  // namespace kestrel

@@ -1,5 +1,5 @@
+#include "live_desktop.h"
 #include "platform/x11/x11_desktop.h"
-#include "tools/probe/live_desktop.h"
 
 namespace kestrel {
 

@@ -1,10 +1,11 @@
-#include "tools/probe/probe.h"
+#include "probe.h"
 
 #include <cstdio>
 #include <filesystem>
 #include <set>
 #include <tuple>
 
+#include "app/screen_options_of.h"
 #include "engine/play_state.h"
 #include "platform/clock.h"
 #include "platform/sim/sim_desktop.h"
@@ -13,7 +14,6 @@
 #include "screen/game_screen.h"
 #include "screen/nearest_miss.h"
 #include "screen/window_discovery.h"
-#include "app/screen_options_of.h"
 #include "settings/config.h"
 #include "settings/settings.h"
 
@@ -130,7 +130,8 @@ bool Parse(const std::vector<std::string>& args, Options& o, std::string& proble
 void Explain(PixelTests& pixels, std::ostream& out) {
   std::set<std::tuple<int, std::int32_t, std::int32_t, std::int32_t, std::int32_t>> done;
   for (const PixelTests::SearchRecord& s : pixels.Searches()) {
-    if (s.found || !done.insert({s.number, s.rect.left, s.rect.top, s.rect.right, s.rect.bottom}).second) {
+    if (s.found ||
+        !done.insert({s.number, s.rect.left, s.rect.top, s.rect.right, s.rect.bottom}).second) {
       continue;
     }
     const Bitmap area = pixels.CaptureRegion(s.rect);
@@ -141,14 +142,15 @@ void Explain(PixelTests& pixels, std::ostream& out) {
       out << "no such image\n";
       continue;
     }
-    const std::optional<NearestMiss> miss = FindNearestMiss(ViewOf(area), ViewOf(reference), s.tolerance);
+    const std::optional<NearestMiss> miss =
+        FindNearestMiss(ViewOf(area), ViewOf(reference), s.tolerance);
     if (!miss) {
       out << "larger than the searched rectangle\n";
       continue;
     }
-    out << "closest at " << s.rect.left + miss->topLeft.x << ',' << s.rect.top + miss->topLeft.y << ", "
-        << miss->differing << " of " << miss->pixels << " pixels differ, largest channel difference "
-        << miss->largestDifference << '\n';
+    out << "closest at " << s.rect.left + miss->topLeft.x << ',' << s.rect.top + miss->topLeft.y
+        << ", " << miss->differing << " of " << miss->pixels
+        << " pixels differ, largest channel difference " << miss->largestDifference << '\n';
   }
 }
 

@@ -4,8 +4,8 @@
 #include <cstring>
 #include <string>
 
+#include "platform/program_path.h"
 #include "settings/config.h"
-#include "settings/program_path.h"
 #include "settings/settings.h"
 
 namespace {
@@ -23,7 +23,9 @@ constexpr const char* kUsage =
     "The usual file is Wrenfield.ini beside the program, or in the folder named\n"
     "by the environment variable KESTREL_CONFIG_DIR when that is set.\n";
 
-const char* OnOff(bool on) { return on ? "on" : "off"; }
+const char* OnOff(bool on) {
+  return on ? "on" : "off";
+}
 
 }  // namespace
 

@@ -9,7 +9,9 @@ namespace {
 constexpr std::uint8_t kDesktopBlue = 0x60, kDesktopGreen = 0x48, kDesktopRed = 0x30;
 constexpr std::uint8_t kUncoveredGrey = 0xC0;
 
-int ButtonIndex(MouseButton b) { return static_cast<int>(b); }
+int ButtonIndex(MouseButton b) {
+  return static_cast<int>(b);
+}
 
 // Copies the part of `source` (placed with its top-left at screen `origin`)
 // that falls inside `area` into `into`, whose pixel (0, 0) is area's top-left.
@@ -22,7 +24,8 @@ void Blit(const Bitmap& source, Point origin, const WindowRect& clip, const Wind
   if (left >= right || top >= bottom) return;
   const std::size_t sourceBytes = source.BytesPerPixel();
   for (std::int32_t y = top; y < bottom; ++y) {
-    const std::uint8_t* from = source.Row(y - origin.y) + (left - origin.x) * sourceBytes;
+    const std::uint8_t* from =
+        source.Row(y - origin.y) + static_cast<std::size_t>(left - origin.x) * sourceBytes;
     std::uint8_t* to = into.Row(y - area.top) + static_cast<std::size_t>(left - area.left) * 4;
     if (sourceBytes == 4) {
       std::memcpy(to, from, static_cast<std::size_t>(right - left) * 4);
@@ -95,6 +98,9 @@ void SimDesktop::SetMinimised(WindowId window, bool minimised) {
 void SimDesktop::SetChildTitles(WindowId window, std::vector<std::string> titles) {
   if (SimWindow* w = Find(window)) w->childTitles = std::move(titles);
 }
+void SimDesktop::SetTransientFor(WindowId window, WindowId owner) {
+  if (SimWindow* w = Find(window)) w->info.transientFor = owner;
+}
 void SimDesktop::MarkOwn(WindowId window) {
   if (SimWindow* w = Find(window)) w->own = true;
 }
@@ -138,7 +144,9 @@ WindowId SimDesktop::WindowAt(Point screen) {
   return kNoWindow;
 }
 
-WindowId SimDesktop::Foreground() { return foreground_; }
+WindowId SimDesktop::Foreground() {
+  return foreground_;
+}
 
 bool SimDesktop::BringToFront(WindowId window) {
   SimWindow* w = Find(window);
@@ -164,6 +172,12 @@ bool SimDesktop::Capture(const WindowRect& area, Bitmap& into) {
     into = Bitmap::Make(area.Width(), area.Height(), 32);
   }
   const WindowRect screen{0, 0, screen_.width, screen_.height};
+  // Off the screen there is nothing to show: black, as on a real server.
+  const Rect onScreen{std::max(screen.left, area.left) - area.left,
+                      std::max(screen.top, area.top) - area.top,
+                      std::min(screen.right, area.right) - area.left - 1,
+                      std::min(screen.bottom, area.bottom) - area.top - 1};
+  into.ClearOutside(onScreen);
   Fill(into, area, screen, kDesktopBlue, kDesktopGreen, kDesktopRed);
   for (auto it = stacking_.rbegin(); it != stacking_.rend(); ++it) {
     const SimWindow& w = windows_.at(*it);
@@ -174,7 +188,8 @@ bool SimDesktop::Capture(const WindowRect& area, Bitmap& into) {
     visible.right = std::min(visible.right, screen.right);
     visible.bottom = std::min(visible.bottom, screen.bottom);
     Fill(into, area, visible, kUncoveredGrey, kUncoveredGrey, kUncoveredGrey);
-    if (!w.pixels.Empty()) Blit(w.pixels, {w.info.outer.left, w.info.outer.top}, visible, area, into);
+    if (!w.pixels.Empty())
+      Blit(w.pixels, {w.info.outer.left, w.info.outer.top}, visible, area, into);
   }
   return true;
 }

@@ -17,8 +17,8 @@ class SimDesktop : public Desktop {
   struct Event {
     enum class Kind { kMove, kButton, kKey };
     Kind kind = Kind::kMove;
-    Point at;                          // cursor position when the event arrived
-    WindowId window = kNoWindow;       // top-level window under the cursor then
+    Point at;                     // cursor position when the event arrived
+    WindowId window = kNoWindow;  // top-level window under the cursor then
     MouseButton button = MouseButton::kLeft;
     Key key = Key::kControl;
     bool down = false;
@@ -38,6 +38,8 @@ class SimDesktop : public Desktop {
   void SetVisible(WindowId window, bool visible);
   void SetMinimised(WindowId window, bool minimised);
   void SetChildTitles(WindowId window, std::vector<std::string> titles);
+  // Makes the window a dialog or pop-up of `owner` (kNoWindow: of none).
+  void SetTransientFor(WindowId window, WindowId owner);
   void Raise(WindowId window);          // to the top of the stacking order
   void SetForeground(WindowId window);  // focus only; kNoWindow for none
   void MarkOwn(WindowId window);        // one of Kestrel's own windows

@@ -13,7 +13,8 @@ struct Channel {
   int shift = 0;
   std::uint32_t max = 0;  // mask >> shift
 
-  explicit Channel(std::uint32_t m) : mask(m), shift(m ? std::countr_zero(m) : 0), max(m >> shift) {}
+  explicit Channel(std::uint32_t m)
+      : mask(m), shift(m ? std::countr_zero(m) : 0), max(m >> shift) {}
   // The channel of `pixel` scaled to 0..255, rounded to nearest.
   std::uint8_t Of(std::uint32_t pixel) const {
     const std::uint32_t v = (pixel & mask) >> shift;
@@ -27,8 +28,9 @@ bool IsContiguous(std::uint32_t mask) {
 }
 
 bool IsCommonBgrx(const PixelLayout& l) {
-  return std::endian::native == std::endian::little && l.bitsPerPixel == 32 && !l.mostSignificantFirst && l.redMask == 0xFF0000 &&
-         l.greenMask == 0x00FF00 && l.blueMask == 0x0000FF;
+  return std::endian::native == std::endian::little && l.bitsPerPixel == 32 &&
+         !l.mostSignificantFirst && l.redMask == 0xFF0000 && l.greenMask == 0x00FF00 &&
+         l.blueMask == 0x0000FF;
 }
 
 std::uint32_t ReadPixel(const std::uint8_t* p, std::int32_t bytes, bool msbFirst) {
@@ -61,7 +63,8 @@ std::string LayoutProblem(const PixelLayout& l) {
 }
 
 std::size_t RowBytes(const PixelLayout& l, std::int32_t width) {
-  const std::size_t bits = static_cast<std::size_t>(width) * static_cast<std::size_t>(l.bitsPerPixel);
+  const std::size_t bits =
+      static_cast<std::size_t>(width) * static_cast<std::size_t>(l.bitsPerPixel);
   const auto pad = static_cast<std::size_t>(l.scanlinePadBits);
   return (bits + pad - 1) / pad * pad / 8;
 }

@@ -11,9 +11,12 @@ constexpr std::uint8_t kLastButtonWithStateBit = 5;
 
 std::uint8_t PhysicalButtonNumber(MouseButton button) {
   switch (button) {
-    case MouseButton::kLeft: return 1;
-    case MouseButton::kMiddle: return 2;
-    case MouseButton::kRight: return 3;
+    case MouseButton::kLeft:
+      return 1;
+    case MouseButton::kMiddle:
+      return 2;
+    case MouseButton::kRight:
+      return 3;
   }
   return 1;
 }

@@ -28,7 +28,8 @@ bool ShmSegment::Reserve(Link& link, std::size_t bytes) {
     return false;
   }
   const xcb_shm_seg_t id = xcb_generate_id(c);
-  const bool attached = Succeeded(link, xcb_shm_attach_checked(c, id, static_cast<std::uint32_t>(shmid), 0));
+  const bool attached =
+      Succeeded(link, xcb_shm_attach_checked(c, id, static_cast<std::uint32_t>(shmid), 0));
   // Marked for removal now that both sides hold it: the kernel frees it when
   // the last of them detaches, even if this process dies.
   shmctl(shmid, IPC_RMID, nullptr);

@@ -4,18 +4,19 @@
 
 namespace kestrel::x11 {
 
-WindowRect OuterRect(const BorderBox& client, const std::optional<FrameExtents>& extents,
-                     const std::optional<BorderBox>& frame) {
+WindowRect FrameRect(const FrameGeometry& frame) {
+  return {frame.x, frame.y, frame.x + frame.width + 2 * frame.border,
+          frame.y + frame.height + 2 * frame.border};
+}
+
+WindowRect OuterRect(const ClientBox& client, const std::optional<FrameExtents>& extents,
+                     const std::optional<FrameGeometry>& frame) {
   if (extents) {
     return {client.x - client.border - extents->left, client.y - client.border - extents->top,
             client.x + client.width + client.border + extents->right,
             client.y + client.height + client.border + extents->bottom};
   }
-  // A frame's position is that of its border's outer corner already.
-  if (frame) {
-    return {frame->x, frame->y, frame->x + frame->width + 2 * frame->border,
-            frame->y + frame->height + 2 * frame->border};
-  }
+  if (frame) return FrameRect(*frame);
   return {client.x - client.border, client.y - client.border,
           client.x + client.width + client.border, client.y + client.height + client.border};
 }

@@ -19,9 +19,15 @@ bool X11Desktop::Impl::CaptureArea(const WindowRect& area, Bitmap& into) {
     into = Bitmap::Make(area.Width(), area.Height(), 32);
   }
   const std::optional<WindowRect> part = x11::ClipToScreen(area, screen);
-  // Nothing of the area is on the screen: the buffer stays as it was.
-  if (!part) return true;
+  // What lies off the screen shows nothing: black, never what the buffer
+  // held from an earlier capture (a window moved partly off the screen
+  // would still show its old pixels there).
+  if (!part) {
+    into.ClearOutside(Rect{0, 0, -1, -1});
+    return true;
+  }
   const Point at{part->left - area.left, part->top - area.top};
+  into.ClearOutside(Rect{at.x, at.y, at.x + part->Width() - 1, at.y + part->Height() - 1});
   if (hasSharedMemory && useSharedMemory && CaptureShared(*part, into, at)) return true;
   return CaptureGetImage(*part, into, at);
 }
@@ -47,15 +53,16 @@ bool X11Desktop::Impl::CaptureShared(const WindowRect& part, Bitmap& into, Point
 
 bool X11Desktop::Impl::CaptureGetImage(const WindowRect& part, Bitmap& into, Point at) {
   const auto reply = x11::Fetch<xcb_get_image_reply>(
-      link, xcb_get_image(conn, XCB_IMAGE_FORMAT_Z_PIXMAP, root, static_cast<std::int16_t>(part.left),
-                          static_cast<std::int16_t>(part.top),
-                          static_cast<std::uint16_t>(part.Width()),
-                          static_cast<std::uint16_t>(part.Height()), ~0u));
+      link,
+      xcb_get_image(conn, XCB_IMAGE_FORMAT_Z_PIXMAP, root, static_cast<std::int16_t>(part.left),
+                    static_cast<std::int16_t>(part.top), static_cast<std::uint16_t>(part.Width()),
+                    static_cast<std::uint16_t>(part.Height()), ~0u));
   if (!reply) return false;
   const std::size_t rowBytes = x11::RowBytes(layout, part.Width());
   const auto length = static_cast<std::size_t>(xcb_get_image_data_length(reply.get()));
   if (length < rowBytes * static_cast<std::size_t>(part.Height())) return false;
-  x11::ConvertRows(xcb_get_image_data(reply.get()), rowBytes, layout, part.Width(), part.Height(), into, at);
+  x11::ConvertRows(xcb_get_image_data(reply.get()), rowBytes, layout, part.Width(), part.Height(),
+                   into, at);
   return true;
 }
 

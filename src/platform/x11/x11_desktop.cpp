@@ -23,14 +23,29 @@ constexpr std::size_t kProbeSegmentBytes = 4096;
 constexpr auto kAnswerBound = std::chrono::milliseconds(3000);
 constexpr std::string_view kNotAnswering = "the X server did not answer within 3 seconds";
 
+// Why connecting failed after the server had let Kestrel in.
+std::string ConnectProblem(const std::string& display, const x11::Link& link) {
+  const std::string server = "X display \"" + display + "\" ";
+  if (xcb_connection_has_error(link.c))
+    return server + "closed the connection while Kestrel connected";
+  if (link.timedOut) return server + "did not answer within 3 seconds while Kestrel connected";
+  return server + "gave no usable answer while Kestrel connected";
+}
+
 std::string ConnectionProblem(int code) {
   switch (code) {
-    case XCB_CONN_CLOSED_PARSE_ERR: return "the display name is not valid";
-    case XCB_CONN_CLOSED_INVALID_SCREEN: return "the display has no such screen";
-    case XCB_CONN_CLOSED_MEM_INSUFFICIENT: return "out of memory";
-    case XCB_CONN_CLOSED_EXT_NOTSUPPORTED: return "a required extension is missing";
-    case XCB_CONN_CLOSED_REQ_LEN_EXCEED: return "a request was too long";
-    default: return "no X server answered there, or it refused the connection";
+    case XCB_CONN_CLOSED_PARSE_ERR:
+      return "the display name is not valid";
+    case XCB_CONN_CLOSED_INVALID_SCREEN:
+      return "the display has no such screen";
+    case XCB_CONN_CLOSED_MEM_INSUFFICIENT:
+      return "out of memory";
+    case XCB_CONN_CLOSED_EXT_NOTSUPPORTED:
+      return "a required extension is missing";
+    case XCB_CONN_CLOSED_REQ_LEN_EXCEED:
+      return "a request was too long";
+    default:
+      return "no X server answered there, or it refused the connection";
   }
 }
 
@@ -68,7 +83,8 @@ x11::PixelLayout RootLayout(const xcb_setup_t* setup, const xcb_screen_t* screen
     problem = "the X server does not describe its screen's pixel format";
     return layout;
   }
-  if (visual->_class != XCB_VISUAL_CLASS_TRUE_COLOR && visual->_class != XCB_VISUAL_CLASS_DIRECT_COLOR) {
+  if (visual->_class != XCB_VISUAL_CLASS_TRUE_COLOR &&
+      visual->_class != XCB_VISUAL_CLASS_DIRECT_COLOR) {
     problem = "the screen is not a true-colour screen (depth " +
               std::to_string(screen->root_depth) + "); Kestrel cannot read its pixels";
     return layout;
@@ -97,18 +113,24 @@ std::unique_ptr<X11Desktop> X11Desktop::Connect(const X11Options& options, std::
   }
 
   auto impl = std::make_unique<Impl>();
+  // The one wait not bounded here: libxcb reads the server's answer to the
+  // connection setup with a blocking read inside xcb_connect. Everything
+  // after it is.
   impl->conn = xcb_connect(name.c_str(), &impl->screenNumber);
   if (const int code = xcb_connection_has_error(impl->conn)) {
     return fail("cannot open X display \"" + name + "\": " + ConnectionProblem(code));
   }
   const xcb_setup_t* setup = xcb_get_setup(impl->conn);
   const xcb_screen_t* screen = ScreenOf(setup, impl->screenNumber);
-  if (!screen) return fail("X display \"" + name + "\" has no screen " + std::to_string(impl->screenNumber));
+  if (!screen)
+    return fail("X display \"" + name + "\" has no screen " + std::to_string(impl->screenNumber));
   impl->root = screen->root;
   impl->layout = RootLayout(setup, screen, impl->layoutProblem);
   impl->useSharedMemory = options.useSharedMemory;
 
-  // Every question goes out before the first answer is awaited.
+  // Every question goes out before the first answer is awaited, and one
+  // round trip within the bound brings all their answers in: the library
+  // calls below that block for an answer then find it there.
   xcb_connection_t* c = impl->conn;
   x11::Link& link = impl->link;
   link.c = c;
@@ -117,7 +139,19 @@ std::unique_ptr<X11Desktop> X11Desktop::Connect(const X11Options& options, std::
   xcb_prefetch_extension_data(c, &xcb_test_id);
   xcb_intern_atom_cookie_t* ewmhCookies = xcb_ewmh_init_atoms(c, &impl->ewmh);
   const char kWmState[] = "WM_STATE";
-  const xcb_intern_atom_cookie_t wmStateCookie = xcb_intern_atom(c, 0, sizeof kWmState - 1, kWmState);
+  const xcb_intern_atom_cookie_t wmStateCookie =
+      xcb_intern_atom(c, 0, sizeof kWmState - 1, kWmState);
+  const xcb_get_keyboard_mapping_cookie_t keyboardCookie = impl->AskKeyboardMap();
+  if (!x11::RoundTrip(link)) {
+    // The atom replies are never read: they go with the connection.
+    std::free(ewmhCookies);
+    if (ewmhCookies) xcb_ewmh_connection_wipe(&impl->ewmh);
+    return fail(ConnectProblem(name, link));
+  }
+  impl->ewmhAtoms = ewmhCookies && xcb_ewmh_init_atoms_replies(&impl->ewmh, ewmhCookies, nullptr);
+  if (const auto atom = x11::Fetch<xcb_intern_atom_reply>(link, wmStateCookie))
+    impl->wmStateAtom = atom->atom;
+  impl->keyboardMap = impl->ReadKeyboardMap(keyboardCookie);
   const xcb_query_extension_reply_t* shm = xcb_get_extension_data(c, &xcb_shm_id);
   const xcb_query_extension_reply_t* test = xcb_get_extension_data(c, &xcb_test_id);
   const bool shmPresent = shm && shm->present;
@@ -125,25 +159,21 @@ std::unique_ptr<X11Desktop> X11Desktop::Connect(const X11Options& options, std::
   xcb_shm_query_version_cookie_t shmVersion{};
   xcb_test_get_version_cookie_t testVersion{};
   if (shmPresent) shmVersion = xcb_shm_query_version(c);
-  if (testPresent) testVersion = xcb_test_get_version(c, XCB_TEST_MAJOR_VERSION, XCB_TEST_MINOR_VERSION);
-
-  impl->ewmhAtoms = ewmhCookies && xcb_ewmh_init_atoms_replies(&impl->ewmh, ewmhCookies, nullptr);
-  if (const auto atom = x11::Fetch<xcb_intern_atom_reply>(link, wmStateCookie)) impl->wmStateAtom = atom->atom;
-  impl->hasSharedMemory = shmPresent && x11::Fetch<xcb_shm_query_version_reply>(link, shmVersion) != nullptr;
-  impl->hasXTest = testPresent && x11::Fetch<xcb_test_get_version_reply>(link, testVersion) != nullptr;
+  if (testPresent)
+    testVersion = xcb_test_get_version(c, XCB_TEST_MAJOR_VERSION, XCB_TEST_MINOR_VERSION);
+  impl->hasSharedMemory =
+      shmPresent && x11::Fetch<xcb_shm_query_version_reply>(link, shmVersion) != nullptr;
+  impl->hasXTest =
+      testPresent && x11::Fetch<xcb_test_get_version_reply>(link, testVersion) != nullptr;
   if (xcb_connection_has_error(c) || link.timedOut || !impl->ewmhAtoms ||
       impl->wmStateAtom == XCB_ATOM_NONE) {
-    return fail("X display \"" + name + "\" stopped answering while Kestrel connected");
+    return fail(ConnectProblem(name, link));
   }
   // The extension can be there and still refuse our memory (a server on
   // another host): find out now, once.
   if (impl->hasSharedMemory && impl->useSharedMemory) {
     impl->hasSharedMemory = impl->segment.Reserve(link, kProbeSegmentBytes);
   }
-  impl->keySymbols = xcb_key_symbols_alloc(c);
-  // The key map arrives with the first look-up: wait for it now, while
-  // connecting, rather than in the middle of a key press.
-  if (impl->keySymbols) std::free(xcb_key_symbols_get_keycode(impl->keySymbols, 0xFFE3));
   return std::unique_ptr<X11Desktop>(new X11Desktop(std::move(impl)));
 }
 
@@ -162,7 +192,6 @@ X11Desktop::Impl::~Impl() {
     ReleaseHeldInput();
   }
   segment.Release();
-  if (keySymbols) xcb_key_symbols_free(keySymbols);
   if (ewmhAtoms) xcb_ewmh_connection_wipe(&ewmh);
   xcb_disconnect(conn);
 }
@@ -195,8 +224,9 @@ void X11Desktop::Impl::DrainEvents() {
   // Nothing is selected on this connection, but every client receives
   // MappingNotify, and errors of requests nobody waits for land here too.
   while (xcb_generic_event_t* event = xcb_poll_for_event(conn)) {
-    if ((event->response_type & 0x7F) == XCB_MAPPING_NOTIFY && keySymbols) {
-      xcb_refresh_keyboard_mapping(keySymbols, reinterpret_cast<xcb_mapping_notify_event_t*>(event));
+    if ((event->response_type & 0x7F) == XCB_MAPPING_NOTIFY &&
+        reinterpret_cast<xcb_mapping_notify_event_t*>(event)->request == XCB_MAPPING_KEYBOARD) {
+      keyboardMap.reset();
     }
     std::free(event);
   }
@@ -207,13 +237,15 @@ bool X11Desktop::Impl::WindowManagerPresent() {
   const auto rootCookie = x11::AskProperty(conn, root, check, XCB_ATOM_WINDOW, 1);
   const xcb_window_t known = wmCheckWindow;
   std::optional<xcb_get_property_cookie_t> knownCookie;
-  if (known != x11::kNoXWindow) knownCookie = x11::AskProperty(conn, known, check, XCB_ATOM_WINDOW, 1);
+  if (known != x11::kNoXWindow)
+    knownCookie = x11::AskProperty(conn, known, check, XCB_ATOM_WINDOW, 1);
   const auto firstLong = [](const x11::PropertyReply& p) -> xcb_window_t {
     const auto longs = x11::PropertyLongs(p);
     return longs.empty() ? x11::kNoXWindow : longs[0];
   };
   const xcb_window_t named = firstLong(x11::FetchProperty(link, rootCookie));
-  const xcb_window_t knownNames = knownCookie ? firstLong(x11::FetchProperty(link, *knownCookie)) : 0;
+  const xcb_window_t knownNames =
+      knownCookie ? firstLong(x11::FetchProperty(link, *knownCookie)) : 0;
   if (named == x11::kNoXWindow) {
     wmCheckWindow = x11::kNoXWindow;
     return false;
@@ -221,7 +253,8 @@ bool X11Desktop::Impl::WindowManagerPresent() {
   if (named == known && knownNames == known) return true;
   // EWMH: the child window must carry the same property, naming itself; a
   // stale root property left by a window manager that died fails this.
-  const xcb_window_t self = firstLong(x11::FetchProperty(link, x11::AskProperty(conn, named, check, XCB_ATOM_WINDOW, 1)));
+  const xcb_window_t self =
+      firstLong(x11::FetchProperty(link, x11::AskProperty(conn, named, check, XCB_ATOM_WINDOW, 1)));
   wmCheckWindow = self == named ? named : x11::kNoXWindow;
   return wmCheckWindow != x11::kNoXWindow;
 }
@@ -234,130 +267,131 @@ ScreenSize X11Desktop::Impl::RootSize() {
 
 // --- The seam ---
 
+namespace {
+
+// Whether a window id can name an X window at all.
+bool IsXWindow(WindowId window) {
+  return window != kNoWindow && window <= UINT32_MAX;
+}
+
+}  // namespace
+
 std::vector<WindowInfo> X11Desktop::TopLevelWindows() {
-  std::vector<WindowInfo> list;
-  if (impl_->Usable()) {
+  return impl_->Guarded(std::vector<WindowInfo>{}, [&] {
+    std::vector<WindowInfo> list;
     const std::vector<xcb_window_t> clients = impl_->ClientWindows();
     for (std::optional<WindowInfo>& info : impl_->DescribeAll(clients)) {
       if (info) list.push_back(std::move(*info));
     }
-  }
-  impl_->CheckConnection();
-  return impl_->lost ? std::vector<WindowInfo>{} : list;
+    return list;
+  });
 }
 
 std::optional<WindowInfo> X11Desktop::Describe(WindowId window) {
-  std::optional<WindowInfo> info;
-  if (window != kNoWindow && window <= UINT32_MAX && impl_->Usable()) {
+  return impl_->Guarded(std::optional<WindowInfo>{}, [&]() -> std::optional<WindowInfo> {
+    if (!IsXWindow(window)) return std::nullopt;
     const xcb_window_t w = static_cast<xcb_window_t>(window);
-    info = std::move(impl_->DescribeAll(std::span(&w, 1)).front());
-  }
-  impl_->CheckConnection();
-  return impl_->lost ? std::nullopt : info;
+    return std::move(impl_->DescribeAll(std::span(&w, 1)).front());
+  });
 }
 
 std::vector<std::string> X11Desktop::DescendantTitles(WindowId window) {
-  std::vector<std::string> titles;
-  if (window != kNoWindow && window <= UINT32_MAX && impl_->Usable()) {
-    titles = impl_->Descendants(static_cast<xcb_window_t>(window));
-  }
-  impl_->CheckConnection();
-  return impl_->lost ? std::vector<std::string>{} : titles;
+  return impl_->Guarded(std::vector<std::string>{}, [&] {
+    return IsXWindow(window) ? impl_->Descendants(static_cast<xcb_window_t>(window))
+                             : std::vector<std::string>{};
+  });
 }
 
 WindowId X11Desktop::WindowAt(Point screen) {
-  const WindowId window = impl_->Usable() ? impl_->WindowAtPoint(screen) : kNoWindow;
-  impl_->CheckConnection();
-  return impl_->lost ? kNoWindow : window;
+  return impl_->Guarded(kNoWindow, [&] { return impl_->WindowAtPoint(screen); });
 }
 
 WindowId X11Desktop::Foreground() {
-  const WindowId window = impl_->Usable() ? impl_->ForegroundWindow() : kNoWindow;
-  impl_->CheckConnection();
-  return impl_->lost ? kNoWindow : window;
+  return impl_->Guarded(kNoWindow, [&] { return impl_->ForegroundWindow(); });
 }
 
 bool X11Desktop::BringToFront(WindowId window) {
-  const bool done = window != kNoWindow && window <= UINT32_MAX && impl_->Usable() &&
-                    impl_->Activate(static_cast<xcb_window_t>(window));
-  impl_->CheckConnection();
-  return done && !impl_->lost;
+  return impl_->Guarded(false, [&] {
+    return IsXWindow(window) && impl_->Activate(static_cast<xcb_window_t>(window));
+  });
 }
 
 std::vector<WindowId> X11Desktop::OwnWindows() {
-  std::vector<WindowId> own = impl_->ownWindows;
-  if (impl_->Usable()) {
+  // The windows registered here are known without asking the server.
+  return impl_->Guarded(impl_->ownWindows, [&] {
+    std::vector<WindowId> own = impl_->ownWindows;
     for (WindowId w : impl_->OwnWindowList()) {
       if (std::find(own.begin(), own.end(), w) == own.end()) own.push_back(w);
     }
-  }
-  impl_->CheckConnection();
-  return own;
+    return own;
+  });
 }
 
 bool X11Desktop::Capture(const WindowRect& area, Bitmap& into) {
-  const bool done = impl_->Usable() && impl_->CaptureArea(area, into);
-  impl_->CheckConnection();
-  return done && !impl_->lost;
+  return impl_->Guarded(false, [&] { return impl_->CaptureArea(area, into); });
 }
 
 std::optional<Point> X11Desktop::CursorPosition() {
-  std::optional<Point> at = impl_->Usable() ? impl_->Cursor() : std::nullopt;
-  impl_->CheckConnection();
-  return impl_->lost ? std::nullopt : at;
+  return impl_->Guarded(std::optional<Point>{}, [&] { return impl_->Cursor(); });
 }
 
 bool X11Desktop::MoveCursor(Point screen) {
-  return impl_->Usable() &&
-         impl_->FakeInput(XCB_MOTION_NOTIFY, 0, static_cast<std::int16_t>(screen.x),
-                          static_cast<std::int16_t>(screen.y));
+  return impl_->Guarded(false, [&] {
+    return impl_->FakeInput(XCB_MOTION_NOTIFY, 0, static_cast<std::int16_t>(screen.x),
+                            static_cast<std::int16_t>(screen.y));
+  });
 }
 
 bool X11Desktop::SendButton(MouseButton button, bool down) {
-  return impl_->Usable() && impl_->SendButtonEvent(button, down);
+  return impl_->Guarded(false, [&] { return impl_->SendButtonEvent(button, down); });
 }
 
-bool X11Desktop::SendKey(Key key, bool down) { return impl_->Usable() && impl_->SendKeyEvent(key, down); }
+bool X11Desktop::SendKey(Key key, bool down) {
+  return impl_->Guarded(false, [&] { return impl_->SendKeyEvent(key, down); });
+}
 
 bool X11Desktop::IsButtonHeld(MouseButton button) {
-  const bool held = impl_->Usable() && impl_->ButtonHeld(button);
-  impl_->CheckConnection();
-  return held && !impl_->lost;
+  return impl_->Guarded(false, [&] { return impl_->ButtonHeld(button); });
 }
 
 bool X11Desktop::ButtonsSwapped() {
-  const bool swapped = impl_->Usable() && x11::PrimaryIsRightButton(impl_->PointerMapping());
-  impl_->CheckConnection();
-  return swapped && !impl_->lost;
+  return impl_->Guarded(false, [&] { return x11::PrimaryIsRightButton(impl_->PointerMapping()); });
 }
 
 ScreenSize X11Desktop::Screen() {
-  const ScreenSize size = impl_->Usable() ? impl_->RootSize() : ScreenSize{};
-  impl_->CheckConnection();
-  return impl_->lost ? ScreenSize{} : size;
+  return impl_->Guarded(ScreenSize{}, [&] { return impl_->RootSize(); });
 }
 
 // --- Own windows and state ---
 
 void X11Desktop::AddOwnWindow(WindowId window) {
-  if (std::find(impl_->ownWindows.begin(), impl_->ownWindows.end(), window) == impl_->ownWindows.end()) {
+  if (std::find(impl_->ownWindows.begin(), impl_->ownWindows.end(), window) ==
+      impl_->ownWindows.end()) {
     impl_->ownWindows.push_back(window);
   }
 }
 
-void X11Desktop::RemoveOwnWindow(WindowId window) { std::erase(impl_->ownWindows, window); }
-
-bool X11Desktop::HasSharedMemory() const { return impl_->hasSharedMemory; }
-bool X11Desktop::HasInput() const { return impl_->hasXTest; }
-
-bool X11Desktop::HasWindowManager() {
-  const bool present = impl_->Usable() && impl_->WindowManagerPresent();
-  impl_->CheckConnection();
-  return present && !impl_->lost;
+void X11Desktop::RemoveOwnWindow(WindowId window) {
+  std::erase(impl_->ownWindows, window);
 }
 
-bool X11Desktop::ConnectionLost() const { return impl_->lost; }
-const std::string& X11Desktop::LastError() const { return impl_->lastError; }
+bool X11Desktop::HasSharedMemory() const {
+  return impl_->hasSharedMemory;
+}
+bool X11Desktop::HasInput() const {
+  return impl_->hasXTest;
+}
+
+bool X11Desktop::HasWindowManager() {
+  return impl_->Guarded(false, [&] { return impl_->WindowManagerPresent(); });
+}
+
+bool X11Desktop::ConnectionLost() const {
+  return impl_->lost;
+}
+const std::string& X11Desktop::LastError() const {
+  return impl_->lastError;
+}
 
 void X11Desktop::SetErrorReporter(std::function<void(std::string_view)> report) {
   impl_->reporter = std::move(report);

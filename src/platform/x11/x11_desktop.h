@@ -31,7 +31,9 @@ struct X11Options {
 class X11Desktop final : public Desktop {
  public:
   // Opens the display. Null, with the reason in `*error` (when given), when
-  // it cannot be opened or its screen cannot be used.
+  // it cannot be opened, its screen cannot be used, or the server does not
+  // answer Kestrel's first questions (extensions, atoms, key map) within
+  // 3 seconds.
   static std::unique_ptr<X11Desktop> Connect(const X11Options& options, std::string* error);
 
   ~X11Desktop() override;

@@ -3,7 +3,6 @@
 
 #include <xcb/xcb.h>
 #include <xcb/xcb_ewmh.h>
-#include <xcb/xcb_keysyms.h>
 
 #include <functional>
 #include <optional>
@@ -12,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/x11/keyboard_map.h"
 #include "platform/x11/pixel_layout.h"
 #include "platform/x11/shm_segment.h"
 #include "platform/x11/window_geometry.h"
@@ -47,6 +47,15 @@ struct X11Desktop::Impl {
   // Notices a connection that failed, or a server that stopped answering,
   // during the last requests.
   void CheckConnection();
+  // One call of the seam: `call` runs when the connection is usable, the
+  // failures of its requests are noticed afterwards, and once the
+  // connection is lost the call answers `fallback`.
+  template <typename T, typename Call>
+  T Guarded(T fallback, Call&& call) {
+    T answer = Usable() ? call() : fallback;
+    CheckConnection();
+    return lost ? fallback : answer;
+  }
   // Remembers a failure and tells the reporter the first time it is met.
   void Report(const std::string& message);
   void DrainEvents();
@@ -73,7 +82,7 @@ struct X11Desktop::Impl {
   std::vector<std::optional<WindowInfo>> DescribeAll(std::span<const xcb_window_t> windows);
   x11::FactsRequest AskFacts(xcb_window_t window);
   std::optional<WindowInfo> ReadFacts(const x11::FactsRequest& request);
-  std::optional<x11::BorderBox> FrameHolding(xcb_window_t parent);
+  std::optional<x11::FrameGeometry> FrameHolding(xcb_window_t parent);
   std::string TitleOf(const x11::PropertyReply& netName, const x11::PropertyReply& name) const;
   WindowType TypeOf(const x11::PropertyReply& types, bool transient) const;
   std::optional<xcb_window_t> ActiveWindowProperty();
@@ -97,6 +106,13 @@ struct X11Desktop::Impl {
   bool FakeInput(std::uint8_t type, std::uint8_t detail, std::int16_t x, std::int16_t y);
   bool SendButtonEvent(MouseButton button, bool down);
   bool SendKeyEvent(Key key, bool down);
+  // The key that types `keysym`, from the keyboard map (fetched when it is
+  // not known yet or changed since); 0 when there is none or the map could
+  // not be read.
+  std::uint8_t KeycodeOf(std::uint32_t keysym);
+  xcb_get_keyboard_mapping_cookie_t AskKeyboardMap();
+  // The map, waited for within the call's bound; nullopt when it did not come.
+  std::optional<x11::KeyboardMap> ReadKeyboardMap(xcb_get_keyboard_mapping_cookie_t cookie);
   std::vector<std::uint8_t> PointerMapping();
   bool ButtonHeld(MouseButton button);
   std::optional<Point> Cursor();
@@ -124,7 +140,9 @@ struct X11Desktop::Impl {
   x11::ShmSegment segment;
 
   bool hasXTest = false;
-  xcb_key_symbols_t* keySymbols = nullptr;
+  // The keyboard map; nullopt until it is read, and again once the server
+  // says it changed (MappingNotify).
+  std::optional<x11::KeyboardMap> keyboardMap;
   bool buttonDown[3] = {false, false, false};
   bool keyDown[2] = {false, false};
 

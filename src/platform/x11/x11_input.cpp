@@ -1,6 +1,8 @@
 // Synthesised input through XTEST, and the pointer's state.
 #include <xcb/xtest.h>
 
+#include <algorithm>
+
 #include "platform/x11/pointer_mapping.h"
 #include "platform/x11/x11_desktop_impl.h"
 
@@ -12,14 +14,23 @@ constexpr std::string_view kNoXTest =
 constexpr xcb_keysym_t kControlLKeysym = 0xFFE3;
 constexpr xcb_keysym_t kDigit0Keysym = 0x0030;
 
-xcb_keysym_t KeysymOf(Key key) { return key == Key::kControl ? kControlLKeysym : kDigit0Keysym; }
-std::string_view KeyName(Key key) { return key == Key::kControl ? "Control" : "0"; }
-int KeyIndex(Key key) { return key == Key::kControl ? 0 : 1; }
-int ButtonIndex(MouseButton button) { return x11::PhysicalButtonNumber(button) - 1; }
+xcb_keysym_t KeysymOf(Key key) {
+  return key == Key::kControl ? kControlLKeysym : kDigit0Keysym;
+}
+std::string_view KeyName(Key key) {
+  return key == Key::kControl ? "Control" : "0";
+}
+int KeyIndex(Key key) {
+  return key == Key::kControl ? 0 : 1;
+}
+int ButtonIndex(MouseButton button) {
+  return x11::PhysicalButtonNumber(button) - 1;
+}
 
 }  // namespace
 
-bool X11Desktop::Impl::FakeInput(std::uint8_t type, std::uint8_t detail, std::int16_t x, std::int16_t y) {
+bool X11Desktop::Impl::FakeInput(std::uint8_t type, std::uint8_t detail, std::int16_t x,
+                                 std::int16_t y) {
   if (!hasXTest) {
     Report(std::string(kNoXTest));
     return false;
@@ -50,15 +61,41 @@ bool X11Desktop::Impl::SendKeyEvent(Key key, bool down) {
     Report(std::string(kNoXTest));
     return false;
   }
-  const x11::Reply<xcb_keycode_t> codes(
-      keySymbols ? xcb_key_symbols_get_keycode(keySymbols, KeysymOf(key)) : nullptr);
-  if (!codes || codes.get()[0] == XCB_NO_SYMBOL) {
-    Report("the keyboard map has no key for " + std::string(KeyName(key)));
+  const std::uint8_t keycode = KeycodeOf(KeysymOf(key));
+  if (keycode == 0) {
+    // A map that did not come in time is the frozen server's failure, said
+    // as such; only a map without the key is worth its own message.
+    if (keyboardMap) Report("the keyboard map has no key for " + std::string(KeyName(key)));
     return false;
   }
-  const bool sent = FakeInput(down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, codes.get()[0], 0, 0);
+  const bool sent = FakeInput(down ? XCB_KEY_PRESS : XCB_KEY_RELEASE, keycode, 0, 0);
   if (sent || link.timedOut) keyDown[KeyIndex(key)] = down;
   return sent;
+}
+
+xcb_get_keyboard_mapping_cookie_t X11Desktop::Impl::AskKeyboardMap() {
+  const xcb_setup_t* setup = xcb_get_setup(conn);
+  return xcb_get_keyboard_mapping(
+      conn, setup->min_keycode,
+      static_cast<std::uint8_t>(setup->max_keycode - setup->min_keycode + 1));
+}
+
+std::optional<x11::KeyboardMap> X11Desktop::Impl::ReadKeyboardMap(
+    xcb_get_keyboard_mapping_cookie_t cookie) {
+  const auto reply = x11::Fetch<xcb_get_keyboard_mapping_reply>(link, cookie);
+  if (!reply) return std::nullopt;
+  const xcb_keysym_t* keysyms = xcb_get_keyboard_mapping_keysyms(reply.get());
+  const int count = xcb_get_keyboard_mapping_keysyms_length(reply.get());
+  x11::KeyboardMap map;
+  map.firstKeycode = xcb_get_setup(conn)->min_keycode;
+  map.keysymsPerKeycode = reply->keysyms_per_keycode;
+  map.keysyms.assign(keysyms, keysyms + std::max(count, 0));
+  return map;
+}
+
+std::uint8_t X11Desktop::Impl::KeycodeOf(std::uint32_t keysym) {
+  if (!keyboardMap) keyboardMap = ReadKeyboardMap(AskKeyboardMap());
+  return keyboardMap ? x11::KeycodeFor(*keyboardMap, keysym) : 0;
 }
 
 void X11Desktop::Impl::ReleaseHeldInput() {

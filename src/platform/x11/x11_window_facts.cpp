@@ -13,12 +13,13 @@ using x11::AskProperty;
 using x11::Fetch;
 using x11::FetchProperty;
 using x11::HasAtom;
-using x11::TrimmedText;
 using x11::PropertyReply;
+using x11::TrimmedText;
 
 }  // namespace
 
-std::string X11Desktop::Impl::TitleOf(const PropertyReply& netName, const PropertyReply& name) const {
+std::string X11Desktop::Impl::TitleOf(const PropertyReply& netName,
+                                      const PropertyReply& name) const {
   if (netName && netName->type == ewmh.UTF8_STRING) {
     std::string title = TrimmedText(x11::PropertyBytes(netName));
     if (!title.empty()) return title;
@@ -74,7 +75,7 @@ x11::FactsRequest X11Desktop::Impl::AskFacts(xcb_window_t w) {
   return r;
 }
 
-std::optional<x11::BorderBox> X11Desktop::Impl::FrameHolding(xcb_window_t parent) {
+std::optional<x11::FrameGeometry> X11Desktop::Impl::FrameHolding(xcb_window_t parent) {
   // A reparenting window manager that publishes no extents: the frame is
   // the root's child the client lies in.
   if (parent == root || parent == x11::kNoXWindow) return std::nullopt;
@@ -82,7 +83,7 @@ std::optional<x11::BorderBox> X11Desktop::Impl::FrameHolding(xcb_window_t parent
   if (top == x11::kNoXWindow) return std::nullopt;
   const auto g = Fetch<xcb_get_geometry_reply>(link, xcb_get_geometry(conn, top));
   if (!g) return std::nullopt;
-  return x11::BorderBox{g->x, g->y, g->width, g->height, g->border_width};
+  return x11::FrameGeometry{g->x, g->y, g->width, g->height, g->border_width};
 }
 
 std::optional<WindowInfo> X11Desktop::Impl::ReadFacts(const x11::FactsRequest& r) {
@@ -109,16 +110,21 @@ std::optional<WindowInfo> X11Desktop::Impl::ReadFacts(const x11::FactsRequest& r
   const auto state = x11::PropertyLongs(wmState);
   info.minimised = HasAtom(netState, ewmh._NET_WM_STATE_HIDDEN) ||
                    (!state.empty() && state[0] == XCB_ICCCM_WM_STATE_ICONIC);
-  info.type = TypeOf(type, !x11::PropertyLongs(transientFor).empty());
+  const auto owner = x11::PropertyLongs(transientFor);
+  info.type = TypeOf(type, !owner.empty());
+  // EWMH: transient for None or the root is transient for the whole group,
+  // named here by the root.
+  if (!owner.empty()) info.transientFor = owner[0] != x11::kNoXWindow ? owner[0] : root;
 
-  const x11::BorderBox client{origin->dst_x, origin->dst_y, geometry->width, geometry->height,
+  const x11::ClientBox client{origin->dst_x, origin->dst_y, geometry->width, geometry->height,
                               geometry->border_width};
   std::optional<x11::FrameExtents> frameExtents;
   if (const auto e = x11::PropertyLongs(extents); e.size() >= 4) {
-    frameExtents = x11::FrameExtents{static_cast<std::int32_t>(e[0]), static_cast<std::int32_t>(e[1]),
-                                     static_cast<std::int32_t>(e[2]), static_cast<std::int32_t>(e[3])};
+    frameExtents =
+        x11::FrameExtents{static_cast<std::int32_t>(e[0]), static_cast<std::int32_t>(e[1]),
+                          static_cast<std::int32_t>(e[2]), static_cast<std::int32_t>(e[3])};
   }
-  const std::optional<x11::BorderBox> frame =
+  const std::optional<x11::FrameGeometry> frame =
       frameExtents ? std::nullopt : FrameHolding(tree->parent);
   info.outer = x11::OuterRect(client, frameExtents, frame);
   return info;

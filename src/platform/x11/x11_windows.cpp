@@ -17,8 +17,8 @@ using x11::AskProperty;
 using x11::Fetch;
 using x11::FetchProperty;
 using x11::HasAtom;
-using x11::TrimmedText;
 using x11::PropertyReply;
+using x11::TrimmedText;
 
 // How far below a root child the client window carrying WM_STATE is looked
 // for (window managers put it one or two levels down), and how many windows
@@ -104,7 +104,8 @@ std::vector<X11Desktop::Impl::ClientFound> X11Desktop::Impl::FindClients(
   for (int depth = 0; !level.empty(); ++depth) {
     std::vector<xcb_get_property_cookie_t> states;
     states.reserve(level.size());
-    for (const Node& n : level) states.push_back(AskProperty(conn, n.window, wmStateAtom, wmStateAtom, 2));
+    for (const Node& n : level)
+      states.push_back(AskProperty(conn, n.window, wmStateAtom, wmStateAtom, 2));
     for (std::size_t k = 0; k < level.size(); ++k) {
       const PropertyReply state = FetchProperty(link, states[k]);
       const std::size_t owner = level[k].owner;
@@ -125,7 +126,8 @@ std::vector<X11Desktop::Impl::ClientFound> X11Desktop::Impl::FindClients(
     }
     std::vector<Node> next;
     for (std::size_t k = 0; k < parents.size(); ++k) {
-      for (const xcb_window_t child : ChildrenTopmostFirst(Fetch<xcb_query_tree_reply>(link, trees[k]))) {
+      for (const xcb_window_t child :
+           ChildrenTopmostFirst(Fetch<xcb_query_tree_reply>(link, trees[k]))) {
         next.push_back({child, parents[k].owner});
       }
     }
@@ -215,9 +217,9 @@ WindowId X11Desktop::Impl::WindowAtPoint(Point p) {
         attributes->_class != XCB_WINDOW_CLASS_INPUT_OUTPUT) {
       continue;
     }
-    const x11::BorderBox box{geometry->x, geometry->y, geometry->width, geometry->height,
-                             geometry->border_width};
-    if (x11::OuterRect(box, std::nullopt, box).Contains(p)) hit = children[i];
+    const x11::FrameGeometry frame{geometry->x, geometry->y, geometry->width, geometry->height,
+                                   geometry->border_width};
+    if (x11::FrameRect(frame).Contains(p)) hit = children[i];
   }
   if (hit == x11::kNoXWindow) return kNoWindow;
   return FindClients(std::span(&hit, 1)).front().client;
@@ -232,7 +234,8 @@ std::optional<xcb_window_t> X11Desktop::Impl::ActiveWindowProperty() {
 }
 
 bool X11Desktop::Impl::IsAlive(xcb_window_t window) {
-  return Fetch<xcb_get_window_attributes_reply>(link, xcb_get_window_attributes(conn, window)) != nullptr;
+  return Fetch<xcb_get_window_attributes_reply>(link, xcb_get_window_attributes(conn, window)) !=
+         nullptr;
 }
 
 WindowId X11Desktop::Impl::ForegroundWindow() {
@@ -265,9 +268,8 @@ bool X11Desktop::Impl::Activate(xcb_window_t window) {
     // comes from a pager-like tool acting for the user, which window
     // managers honour without focus-stealing checks.
     const xcb_window_t current = ActiveWindowProperty().value_or(x11::kNoXWindow);
-    xcb_ewmh_request_change_active_window(&ewmh, screenNumber, window,
-                                          XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER, XCB_CURRENT_TIME,
-                                          current);
+    xcb_ewmh_request_change_active_window(
+        &ewmh, screenNumber, window, XCB_EWMH_CLIENT_SOURCE_TYPE_OTHER, XCB_CURRENT_TIME, current);
     // Once the manager has caught up, it has raised the window too; the
     // property follows when the focus has moved.
     WindowManagerRoundTrip();

@@ -30,11 +30,16 @@ bool WaitForReply(Link& link, unsigned int sequence, void** reply) {
   }
 }
 
+bool RoundTrip(Link& link) {
+  // The server answers in order: once the answer to a request sent last is
+  // in, libxcb has read every answer before it.
+  return Fetch<xcb_get_input_focus_reply>(link, xcb_get_input_focus(link.c)) != nullptr;
+}
+
 bool Succeeded(Link& link, xcb_void_cookie_t cookie) {
-  // A request with a reply, sent after it: once its answer is in, any error
-  // of the first request is in too, and checking it no longer blocks.
-  const xcb_get_input_focus_cookie_t sync = xcb_get_input_focus(link.c);
-  if (!Fetch<xcb_get_input_focus_reply>(link, sync)) {
+  // Once a round trip sent after the request is done, any error of the
+  // request is in too, and checking it no longer blocks.
+  if (!RoundTrip(link)) {
     xcb_discard_reply(link.c, cookie.sequence);
     return false;
   }

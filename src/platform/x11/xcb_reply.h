@@ -49,6 +49,13 @@ auto Fetch(Link& link, Cookie cookie) {
   return Reply<T>(static_cast<T*>(reply));
 }
 
+// Waits until the server has answered every request sent so far on the
+// link: a round trip. The answers to those requests are then in, so library
+// calls that block until an answer arrives (xcb_get_extension_data, the
+// xcb-ewmh atom replies) return at once. False when the deadline passed or
+// the connection failed; those calls must then not be made.
+bool RoundTrip(Link& link);
+
 // Whether a _checked request without a reply succeeded, known within the
 // link's deadline; false when it failed or no answer came in time.
 bool Succeeded(Link& link, xcb_void_cookie_t cookie);
@@ -58,8 +65,7 @@ bool Succeeded(Link& link, xcb_void_cookie_t cookie);
 inline constexpr std::uint32_t kMaxPropertyLongs = 4096;
 
 inline xcb_get_property_cookie_t AskProperty(xcb_connection_t* c, xcb_window_t window,
-                                             xcb_atom_t property,
-                                             xcb_atom_t type = XCB_ATOM_ANY,
+                                             xcb_atom_t property, xcb_atom_t type = XCB_ATOM_ANY,
                                              std::uint32_t longs = kMaxPropertyLongs) {
   return xcb_get_property(c, 0, window, property, type, 0, longs);
 }
@@ -85,7 +91,9 @@ inline std::span<const std::uint32_t> PropertyLongs(const PropertyReply& p) {
           static_cast<std::size_t>(xcb_get_property_value_length(p.get())) / 4};
 }
 
-inline bool PropertyPresent(const PropertyReply& p) { return p && p->type != XCB_ATOM_NONE; }
+inline bool PropertyPresent(const PropertyReply& p) {
+  return p && p->type != XCB_ATOM_NONE;
+}
 
 // A text property without the terminating NULs some clients count into it.
 inline std::string TrimmedText(std::string_view bytes) {

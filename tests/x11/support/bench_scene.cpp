@@ -8,13 +8,16 @@
 
 namespace kestrel::xtest {
 
-BenchScene::BenchScene(const std::string& display) : client_(std::make_unique<TestClient>(display)) {}
+BenchScene::BenchScene(const std::string& display)
+    : client_(std::make_unique<TestClient>(display)) {}
 BenchScene::~BenchScene() = default;
 
-bool BenchScene::Ok() const { return client_->Ok(); }
+bool BenchScene::Ok() const {
+  return client_->Ok();
+}
 
-WindowId BenchScene::Show(const std::string& title, const std::string& className, const WindowRect& rect,
-                          const Bitmap* picture) {
+WindowId BenchScene::Show(const std::string& title, const std::string& className,
+                          const WindowRect& rect, const Bitmap* picture) {
   WindowPlan plan;
   plan.title = title;
   plan.className = className;
@@ -38,7 +41,8 @@ struct RawSharedCapture::Impl {
 RawSharedCapture::RawSharedCapture(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 RawSharedCapture::~RawSharedCapture() = default;
 
-std::unique_ptr<RawSharedCapture> RawSharedCapture::Open(const std::string& display, std::size_t bytes) {
+std::unique_ptr<RawSharedCapture> RawSharedCapture::Open(const std::string& display,
+                                                         std::size_t bytes) {
   auto impl = std::make_unique<Impl>();
   impl->conn = xcb_connect(display.c_str(), nullptr);
   if (xcb_connection_has_error(impl->conn)) return nullptr;
@@ -53,7 +57,8 @@ std::unique_ptr<RawSharedCapture> RawSharedCapture::Open(const std::string& disp
   impl->data = static_cast<unsigned char*>(data);
   impl->segment = xcb_generate_id(impl->conn);
   xcb_generic_error_t* error = xcb_request_check(
-      impl->conn, xcb_shm_attach_checked(impl->conn, impl->segment, static_cast<std::uint32_t>(impl->shmid), 0));
+      impl->conn, xcb_shm_attach_checked(impl->conn, impl->segment,
+                                         static_cast<std::uint32_t>(impl->shmid), 0));
   shmctl(impl->shmid, IPC_RMID, nullptr);
   if (error) {
     std::free(error);
@@ -66,7 +71,8 @@ bool RawSharedCapture::Grab(const WindowRect& area) {
   xcb_shm_get_image_reply_t* reply = xcb_shm_get_image_reply(
       impl_->conn,
       xcb_shm_get_image(impl_->conn, impl_->root, static_cast<std::int16_t>(area.left),
-                        static_cast<std::int16_t>(area.top), static_cast<std::uint16_t>(area.Width()),
+                        static_cast<std::int16_t>(area.top),
+                        static_cast<std::uint16_t>(area.Width()),
                         static_cast<std::uint16_t>(area.Height()), ~0u, XCB_IMAGE_FORMAT_Z_PIXMAP,
                         impl_->segment, 0),
       nullptr);
@@ -75,6 +81,8 @@ bool RawSharedCapture::Grab(const WindowRect& area) {
   return ok;
 }
 
-unsigned char RawSharedCapture::FirstByte() const { return impl_->data[0]; }
+unsigned char RawSharedCapture::FirstByte() const {
+  return impl_->data[0];
+}
 
 }  // namespace kestrel::xtest

@@ -66,12 +66,14 @@ TestClient::~TestClient() {
       WaitUntil(
           [&] {
             Owned<xcb_get_property_reply_t> s(xcb_get_property_reply(
-                conn_, xcb_get_property(conn_, 0, root_, stacking, XCB_ATOM_WINDOW, 0, 4096), nullptr));
+                conn_, xcb_get_property(conn_, 0, root_, stacking, XCB_ATOM_WINDOW, 0, 4096),
+                nullptr));
             if (!s) return true;
             const auto* list = static_cast<const xcb_window_t*>(xcb_get_property_value(s.p));
             const int n = xcb_get_property_value_length(s.p) / 4;
-            return std::none_of(made_.begin(), made_.end(),
-                                [&](xcb_window_t w) { return std::find(list, list + n, w) != list + n; });
+            return std::none_of(made_.begin(), made_.end(), [&](xcb_window_t w) {
+              return std::find(list, list + n, w) != list + n;
+            });
           },
           kWindowBound);
     }
@@ -79,11 +81,14 @@ TestClient::~TestClient() {
   if (conn_) xcb_disconnect(conn_);
 }
 
-bool TestClient::Ok() const { return conn_ && !xcb_connection_has_error(conn_); }
+bool TestClient::Ok() const {
+  return conn_ && !xcb_connection_has_error(conn_);
+}
 
 xcb_atom_t TestClient::Atom(const std::string& name) {
   Owned<xcb_intern_atom_reply_t> r(xcb_intern_atom_reply(
-      conn_, xcb_intern_atom(conn_, 0, static_cast<std::uint16_t>(name.size()), name.c_str()), nullptr));
+      conn_, xcb_intern_atom(conn_, 0, static_cast<std::uint16_t>(name.size()), name.c_str()),
+      nullptr));
   return r ? r->atom : xcb_atom_t{XCB_ATOM_NONE};
 }
 
@@ -93,7 +98,8 @@ void TestClient::Sync() {
 
 bool TestClient::WindowManagerRunning() {
   Owned<xcb_get_property_reply_t> p(xcb_get_property_reply(
-      conn_, xcb_get_property(conn_, 0, root_, Atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1),
+      conn_,
+      xcb_get_property(conn_, 0, root_, Atom("_NET_SUPPORTING_WM_CHECK"), XCB_ATOM_WINDOW, 0, 1),
       nullptr));
   return p && xcb_get_property_value_length(p.p) == 4;
 }
@@ -133,8 +139,8 @@ xcb_window_t TestClient::Create(const WindowPlan& plan) {
       rows.assign(static_cast<std::size_t>(w32) * static_cast<std::size_t>(count), 0);
       for (std::int32_t y = 0; y < count; ++y)
         for (std::int32_t x = 0; x < w32; ++x)
-          rows[static_cast<std::size_t>(y) * static_cast<std::size_t>(w32) + static_cast<std::size_t>(x)] =
-              PixelValue(pic.Colour(x, top + y));
+          rows[static_cast<std::size_t>(y) * static_cast<std::size_t>(w32) +
+               static_cast<std::size_t>(x)] = PixelValue(pic.Colour(x, top + y));
       xcb_put_image(conn_, XCB_IMAGE_FORMAT_Z_PIXMAP, pixmap, gc, static_cast<std::uint16_t>(w32),
                     static_cast<std::uint16_t>(count), 0, static_cast<std::int16_t>(top), 0,
                     screen->root_depth, static_cast<std::uint32_t>(rows.size() * 4),
@@ -147,7 +153,8 @@ xcb_window_t TestClient::Create(const WindowPlan& plan) {
     mask |= XCB_CW_BACK_PIXEL;
     values = {PixelValue(plan.colour), plan.eventMask};
   }
-  xcb_create_window(conn_, XCB_COPY_FROM_PARENT, w, parent, static_cast<std::int16_t>(plan.rect.left),
+  xcb_create_window(conn_, XCB_COPY_FROM_PARENT, w, parent,
+                    static_cast<std::int16_t>(plan.rect.left),
                     static_cast<std::int16_t>(plan.rect.top), static_cast<std::uint16_t>(width),
                     static_cast<std::uint16_t>(height), 0, XCB_WINDOW_CLASS_INPUT_OUTPUT,
                     screen->root_visual, mask, values.data());
@@ -160,17 +167,24 @@ xcb_window_t TestClient::Create(const WindowPlan& plan) {
   if (!plan.title.empty()) SetTitle(w, plan.title);
   if (!plan.latin1Title.empty()) {
     xcb_change_property(conn_, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_NAME, XCB_ATOM_STRING, 8,
-                        static_cast<std::uint32_t>(plan.latin1Title.size()), plan.latin1Title.data());
+                        static_cast<std::uint32_t>(plan.latin1Title.size()),
+                        plan.latin1Title.data());
   }
   if (!plan.type.empty()) {
     const xcb_atom_t type = Atom(plan.type);
     xcb_change_property(conn_, XCB_PROP_MODE_REPLACE, w, Atom("_NET_WM_WINDOW_TYPE"), XCB_ATOM_ATOM,
                         32, 1, &type);
   }
+  if (plan.transientFor) {
+    const xcb_window_t owner = *plan.transientFor;
+    xcb_change_property(conn_, XCB_PROP_MODE_REPLACE, w, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW,
+                        32, 1, &owner);
+  }
   // The position is the user's choice, so a window manager keeps it.
   xcb_size_hints_t hints{};
   xcb_icccm_size_hints_set_position(&hints, 1, plan.rect.left, plan.rect.top);
-  xcb_icccm_size_hints_set_size(&hints, 1, static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
+  xcb_icccm_size_hints_set_size(&hints, 1, static_cast<std::int32_t>(width),
+                                static_cast<std::int32_t>(height));
   xcb_icccm_set_wm_normal_hints(conn_, w, &hints);
   if (!plan.map || plan.parent) {
     if (plan.map) xcb_map_window(conn_, w);
@@ -240,10 +254,11 @@ bool TestClient::WaitUnlisted(xcb_window_t window) {
 }
 
 void TestClient::SetTitle(xcb_window_t window, const std::string& title) {
-  xcb_change_property(conn_, XCB_PROP_MODE_REPLACE, window, Atom("_NET_WM_NAME"), Atom("UTF8_STRING"),
+  xcb_change_property(conn_, XCB_PROP_MODE_REPLACE, window, Atom("_NET_WM_NAME"),
+                      Atom("UTF8_STRING"), 8, static_cast<std::uint32_t>(title.size()),
+                      title.data());
+  xcb_change_property(conn_, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, Atom("UTF8_STRING"),
                       8, static_cast<std::uint32_t>(title.size()), title.data());
-  xcb_change_property(conn_, XCB_PROP_MODE_REPLACE, window, XCB_ATOM_WM_NAME, Atom("UTF8_STRING"), 8,
-                      static_cast<std::uint32_t>(title.size()), title.data());
   Sync();
 }
 
@@ -270,14 +285,29 @@ bool TestClient::Iconify(xcb_window_t window) {
   xcb_flush(conn_);
   const xcb_atom_t wmState = Atom("WM_STATE");
   return WaitUntil(
-      [&] {
-        Owned<xcb_get_property_reply_t> p(xcb_get_property_reply(
-            conn_, xcb_get_property(conn_, 0, window, wmState, wmState, 0, 2), nullptr));
-        return p && xcb_get_property_value_length(p.p) >= 4 &&
-               *static_cast<std::uint32_t*>(xcb_get_property_value(p.p)) == XCB_ICCCM_WM_STATE_ICONIC;
-      },
-      kWindowBound) &&
+             [&] {
+               Owned<xcb_get_property_reply_t> p(xcb_get_property_reply(
+                   conn_, xcb_get_property(conn_, 0, window, wmState, wmState, 0, 2), nullptr));
+               return p && xcb_get_property_value_length(p.p) >= 4 &&
+                      *static_cast<std::uint32_t*>(xcb_get_property_value(p.p)) ==
+                          XCB_ICCCM_WM_STATE_ICONIC;
+             },
+             kWindowBound) &&
          WaitViewable(window, false);
+}
+
+bool TestClient::Move(xcb_window_t window, Point to) {
+  const WindowRect before = ClientRect(window);
+  const std::uint32_t position[] = {static_cast<std::uint32_t>(to.x),
+                                    static_cast<std::uint32_t>(to.y)};
+  xcb_configure_window(conn_, window, XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, position);
+  xcb_flush(conn_);
+  return WaitUntil(
+      [&] {
+        const WindowRect now = ClientRect(window);
+        return now.left != before.left || now.top != before.top;
+      },
+      kWindowBound);
 }
 
 bool TestClient::Raise(xcb_window_t window) {
@@ -287,20 +317,23 @@ bool TestClient::Raise(xcb_window_t window) {
   // The root's child that holds the window (its frame under a window manager).
   xcb_window_t top = window;
   for (int depth = 0; depth < 16; ++depth) {
-    Owned<xcb_query_tree_reply_t> t(xcb_query_tree_reply(conn_, xcb_query_tree(conn_, top), nullptr));
+    Owned<xcb_query_tree_reply_t> t(
+        xcb_query_tree_reply(conn_, xcb_query_tree(conn_, top), nullptr));
     if (!t) return false;
     if (t->parent == root_) break;
     top = t->parent;
   }
   return WaitUntil(
       [&] {
-        Owned<xcb_query_tree_reply_t> tree(xcb_query_tree_reply(conn_, xcb_query_tree(conn_, root_), nullptr));
+        Owned<xcb_query_tree_reply_t> tree(
+            xcb_query_tree_reply(conn_, xcb_query_tree(conn_, root_), nullptr));
         if (!tree) return false;
         const xcb_window_t* children = xcb_query_tree_children(tree.p);
         for (int i = xcb_query_tree_children_length(tree.p) - 1; i >= 0; --i) {
           Owned<xcb_get_window_attributes_reply_t> a(xcb_get_window_attributes_reply(
               conn_, xcb_get_window_attributes(conn_, children[i]), nullptr));
-          if (a && a->map_state == XCB_MAP_STATE_VIEWABLE && !a->override_redirect) return children[i] == top;
+          if (a && a->map_state == XCB_MAP_STATE_VIEWABLE && !a->override_redirect)
+            return children[i] == top;
         }
         return false;
       },
@@ -308,7 +341,8 @@ bool TestClient::Raise(xcb_window_t window) {
 }
 
 WindowRect TestClient::ClientRect(xcb_window_t window) {
-  Owned<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(conn_, xcb_get_geometry(conn_, window), nullptr));
+  Owned<xcb_get_geometry_reply_t> g(
+      xcb_get_geometry_reply(conn_, xcb_get_geometry(conn_, window), nullptr));
   Owned<xcb_translate_coordinates_reply_t> t(xcb_translate_coordinates_reply(
       conn_, xcb_translate_coordinates(conn_, window, root_, 0, 0), nullptr));
   if (!g || !t) return {};
@@ -323,12 +357,15 @@ WindowRect TestClient::FrameRect(xcb_window_t window) {
     if (t->parent == root_) break;
     w = t->parent;
   }
-  Owned<xcb_get_geometry_reply_t> g(xcb_get_geometry_reply(conn_, xcb_get_geometry(conn_, w), nullptr));
+  Owned<xcb_get_geometry_reply_t> g(
+      xcb_get_geometry_reply(conn_, xcb_get_geometry(conn_, w), nullptr));
   if (!g) return {};
-  return {g->x, g->y, g->x + g->width + 2 * g->border_width, g->y + g->height + 2 * g->border_width};
+  return {g->x, g->y, g->x + g->width + 2 * g->border_width,
+          g->y + g->height + 2 * g->border_width};
 }
 
-Event TestClient::WaitEvent(xcb_window_t window, std::uint8_t type, std::chrono::milliseconds bound) {
+Event TestClient::WaitEvent(xcb_window_t window, std::uint8_t type,
+                            std::chrono::milliseconds bound) {
   const auto deadline = std::chrono::steady_clock::now() + bound;
   for (;;) {
     while (xcb_generic_event_t* raw = xcb_poll_for_event(conn_)) {
@@ -339,7 +376,8 @@ Event TestClient::WaitEvent(xcb_window_t window, std::uint8_t type, std::chrono:
       const auto* input = reinterpret_cast<const xcb_button_press_event_t*>(e.get());
       if (input->event == window) return e;
     }
-    if (std::chrono::steady_clock::now() >= deadline || xcb_connection_has_error(conn_)) return nullptr;
+    if (std::chrono::steady_clock::now() >= deadline || xcb_connection_has_error(conn_))
+      return nullptr;
     std::this_thread::sleep_for(kPollStep);
   }
 }
@@ -351,8 +389,8 @@ void TestClient::DropEvents() {
 
 bool TestClient::FakeButton(std::uint8_t physical, bool down) {
   Owned<xcb_generic_error_t> e(xcb_request_check(
-      conn_, xcb_test_fake_input_checked(conn_, down ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE, physical,
-                                         XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0)));
+      conn_, xcb_test_fake_input_checked(conn_, down ? XCB_BUTTON_PRESS : XCB_BUTTON_RELEASE,
+                                         physical, XCB_CURRENT_TIME, XCB_WINDOW_NONE, 0, 0, 0)));
   return !e;
 }
 
@@ -380,7 +418,8 @@ std::vector<std::uint8_t> TestClient::PointerMapping() {
 
 bool TestClient::SetPointerMapping(const std::vector<std::uint8_t>& mapping) {
   Owned<xcb_set_pointer_mapping_reply_t> r(xcb_set_pointer_mapping_reply(
-      conn_, xcb_set_pointer_mapping(conn_, static_cast<std::uint8_t>(mapping.size()), mapping.data()),
+      conn_,
+      xcb_set_pointer_mapping(conn_, static_cast<std::uint8_t>(mapping.size()), mapping.data()),
       nullptr));
   return r && r->status == XCB_MAPPING_STATUS_SUCCESS;
 }

@@ -29,11 +29,12 @@ struct WindowPlan {
   std::string latin1Title{};  // only WM_NAME, as STRING bytes (Latin-1)
   std::string instance = "kestrel-test";
   std::string className = "KestrelTest";
-  WindowRect rect{100, 100, 700, 600};  // where the client area is asked to go
-  std::uint32_t colour = 0x808080;      // 0x00BBGGRR, the background
-  const Bitmap* picture = nullptr;      // shown instead of the colour, from the top-left
-  std::string type{};                     // e.g. "_NET_WM_WINDOW_TYPE_DOCK"
-  xcb_window_t parent = XCB_WINDOW_NONE;  // a child of this window instead of a top-level one
+  WindowRect rect{100, 100, 700, 600};         // where the client area is asked to go
+  std::uint32_t colour = 0x808080;             // 0x00BBGGRR, the background
+  const Bitmap* picture = nullptr;             // shown instead of the colour, from the top-left
+  std::string type{};                          // e.g. "_NET_WM_WINDOW_TYPE_DOCK"
+  xcb_window_t parent = XCB_WINDOW_NONE;       // a child of this window instead of a top-level one
+  std::optional<xcb_window_t> transientFor{};  // WM_TRANSIENT_FOR, when set (None and the root too)
   bool map = true;
   std::uint32_t eventMask = 0;
 };
@@ -63,6 +64,10 @@ class TestClient {
   // Iconifies the window the ICCCM way (WM_CHANGE_STATE to the root) and
   // waits for WM_STATE to say IconicState.
   bool Iconify(xcb_window_t window);
+  // Moves the window so that its client area's top-left is asked to go to
+  // `to` (root coordinates), and waits until it has moved. False when it
+  // did not move in time.
+  bool Move(xcb_window_t window, Point to);
   // Restacks the window on top (a ConfigureRequest under a window manager)
   // and waits until it is the topmost of the root's viewable children.
   bool Raise(xcb_window_t window);

@@ -36,7 +36,8 @@ void DesktopTest::SetUp() {
 void DesktopTest::TearDown() {
   desktop_.reset();
   if (client_ && client_->Ok()) {
-    for (const std::uint8_t b : {1, 2, 3}) client_->FakeButton(b, false);
+    for (const std::uint8_t b : {std::uint8_t{1}, std::uint8_t{2}, std::uint8_t{3}})
+      client_->FakeButton(b, false);
     if (!mapping_.empty()) client_->SetPointerMapping(mapping_);
   }
   client_.reset();

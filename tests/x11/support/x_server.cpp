@@ -81,7 +81,8 @@ bool WindowManagerManages(const std::string& display, std::chrono::milliseconds 
     const auto start = std::chrono::steady_clock::now();
     auto nextMap = start;
     constexpr auto kRemapEvery = std::chrono::milliseconds(500);
-    while (!managed && std::chrono::steady_clock::now() - start < bound && !xcb_connection_has_error(c)) {
+    while (!managed && std::chrono::steady_clock::now() - start < bound &&
+           !xcb_connection_has_error(c)) {
       if (std::chrono::steady_clock::now() >= nextMap) {
         xcb_unmap_window(c, w);
         xcb_map_window(c, w);
@@ -104,11 +105,12 @@ bool WindowManagerManages(const std::string& display, std::chrono::milliseconds 
     while (managed && std::chrono::steady_clock::now() - letGo < bound) {
       xcb_get_property_reply_t* p = xcb_get_property_reply(
           c, xcb_get_property(c, 0, screen->root, stacking, XCB_ATOM_WINDOW, 0, 1024), nullptr);
-      const bool still = p && std::find(static_cast<const xcb_window_t*>(xcb_get_property_value(p)),
-                                        static_cast<const xcb_window_t*>(xcb_get_property_value(p)) +
-                                            xcb_get_property_value_length(p) / 4,
-                                        w) != static_cast<const xcb_window_t*>(xcb_get_property_value(p)) +
-                                                  xcb_get_property_value_length(p) / 4;
+      const bool still =
+          p && std::find(static_cast<const xcb_window_t*>(xcb_get_property_value(p)),
+                         static_cast<const xcb_window_t*>(xcb_get_property_value(p)) +
+                             xcb_get_property_value_length(p) / 4,
+                         w) != static_cast<const xcb_window_t*>(xcb_get_property_value(p)) +
+                                   xcb_get_property_value_length(p) / 4;
       std::free(p);
       if (!still) break;
       std::this_thread::sleep_for(kPollStep);
@@ -116,6 +118,15 @@ bool WindowManagerManages(const std::string& display, std::chrono::milliseconds 
   }
   xcb_disconnect(c);
   return managed;
+}
+
+// Whether the process is stopped by a signal: state T in /proc/PID/stat,
+// which follows the parenthesised command name.
+bool ProcessStopped(pid_t pid) {
+  if (pid <= 0) return false;
+  const std::string stat = Tail("/proc/" + std::to_string(pid) + "/stat", std::string::npos);
+  const std::size_t end = stat.rfind(')');
+  return end != std::string::npos && end + 2 < stat.size() && stat[end + 2] == 'T';
 }
 
 }  // namespace
@@ -153,8 +164,9 @@ ProgramRun RunProgram(const std::vector<std::string>& argv,
 
 // --- Process ---
 
-Process::Process(const std::vector<std::string>& argv, const std::map<std::string, std::string>& env,
-                 const std::string& logFile, int keepFd, const std::string& errFile) {
+Process::Process(const std::vector<std::string>& argv,
+                 const std::map<std::string, std::string>& env, const std::string& logFile,
+                 int keepFd, const std::string& errFile) {
   // Everything is prepared before fork: the child may only make system calls.
   std::vector<std::string> environment;
   for (char** e = environ; *e; ++e) {
@@ -180,7 +192,8 @@ Process::Process(const std::vector<std::string>& argv, const std::map<std::strin
     // Its own process group, so that stopping it stops what it started.
     ::setpgid(0, 0);
     const int out = ::open(output.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
-    const int err = errFile.empty() ? out : ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
+    const int err =
+        errFile.empty() ? out : ::open(errFile.c_str(), O_WRONLY | O_CREAT | O_APPEND, 0600);
     const int in = ::open("/dev/null", O_RDONLY);
     if (out >= 0) ::dup2(out, STDOUT_FILENO);
     if (err >= 0) ::dup2(err, STDERR_FILENO);
@@ -235,7 +248,8 @@ void Process::Stop() {
   if (!Running()) return;
   ::kill(-pid_, SIGTERM);
   const auto deadline = std::chrono::steady_clock::now() + kProcessStopBound;
-  while (Running() && std::chrono::steady_clock::now() < deadline) std::this_thread::sleep_for(kPollStep);
+  while (Running() && std::chrono::steady_clock::now() < deadline)
+    std::this_thread::sleep_for(kPollStep);
   Kill();
 }
 
@@ -273,8 +287,9 @@ bool XServer::StartXvfb(const Options& options) {
     problem_ = std::string("pipe: ") + std::strerror(errno);
     return false;
   }
-  std::vector<std::string> argv = {xvfb, "-displayfd", std::to_string(fds[1]), "-screen", "0",
-                                    options.screen, "-nolisten", "tcp", "-noreset"};
+  std::vector<std::string> argv = {xvfb,        "-displayfd", std::to_string(fds[1]),
+                                   "-screen",   "0",          options.screen,
+                                   "-nolisten", "tcp",        "-noreset"};
   for (const std::string& e : options.disabledExtensions) {
     argv.push_back("-extension");
     argv.push_back(e);
@@ -324,7 +339,8 @@ bool XServer::StartOpenbox() {
     }
     std::this_thread::sleep_for(kPollStep);
   }
-  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+      deadline - std::chrono::steady_clock::now());
   if (!WindowManagerManages(display_, left)) {
     problem_ = "openbox came up but did not manage a window within " +
                std::to_string(kWindowManagerStartBound.count()) + " ms: " + Tail(log);
@@ -333,7 +349,15 @@ bool XServer::StartOpenbox() {
   return true;
 }
 
-void XServer::FreezeServer(bool frozen) { xvfb_.Signal(frozen ? SIGSTOP : SIGCONT); }
+void XServer::FreezeServer(bool frozen) {
+  xvfb_.Signal(frozen ? SIGSTOP : SIGCONT);
+  // The signal is only sent when kill returns; the process stops when it is
+  // next scheduled.
+  const auto deadline = std::chrono::steady_clock::now() + kProcessStopBound;
+  while (ProcessStopped(xvfb_.Pid()) != frozen && std::chrono::steady_clock::now() < deadline) {
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
 
 void Process::Signal(int signal) {
   if (pid_ > 0) ::kill(pid_, signal);

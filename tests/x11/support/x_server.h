@@ -72,6 +72,8 @@ class XServer {
   // Kills the X server at once, as a crash would.
   void KillServer();
   // Stops (SIGSTOP) or resumes the X server: a server that no longer answers.
+  // Returns once the server has stopped (or resumed), so that it answers
+  // nothing sent after this call.
   void FreezeServer(bool frozen);
 
  private:
