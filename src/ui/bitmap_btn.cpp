@@ -85,11 +85,11 @@ void CBitmapBtn::focusOutEvent(QFocusEvent* event) {
   EndHover();
 }
 
-void CBitmapBtn::changeEvent(QEvent* event) {
-  // The hover look belongs to an active program: it ends when Kestrel's
-  // window loses the activation to another program.
-  if (event->type() == QEvent::ActivationChange && !isActiveWindow()) EndHover();
-  QAbstractButton::changeEvent(event);
+bool CBitmapBtn::event(QEvent* event) {
+  // The hover look belongs to an active program: it ends when the button's
+  // window loses the activation (Qt passes that on to every child widget).
+  if (event->type() == QEvent::WindowDeactivate) EndHover();
+  return QAbstractButton::event(event);
 }
 
 void CBitmapBtn::EndHover() {

@@ -12,10 +12,10 @@
 namespace kestrel {
 
 // The board display's geometry, in pixels of the display control.
-inline constexpr Point kPictureOrigin{1, 6};        // top-left of the game picture
+inline constexpr Point kPictureOrigin{1, 6};  // top-left of the game picture
 inline constexpr std::int32_t kPictureMaxWidthPx = 210;
 inline constexpr std::int32_t kPictureMaxHeightPx = 160;
-inline constexpr Point kBackgroundSource{8, 11};    // the skin under the display's top-left
+inline constexpr Point kBackgroundSource{8, 11};     // the skin under the display's top-left
 inline constexpr std::int32_t kMarkerOffsetPx = 12;  // centres the 23 x 23 marker on its point
 inline constexpr int kMarkerBitmap = 158;
 // Repaints after which a blinking marker is gone (counter values 0..6 show it).
@@ -64,9 +64,9 @@ std::optional<std::size_t> ButtonPictureSlot(const StateString& state);
 struct DisplayFrame {
   enum class Picture : std::uint8_t { kNone, kButton, kGame };
   Picture picture = Picture::kNone;
-  std::size_t button = 0;  // kButton: the button image cache slot to draw
-  Point at{};              // kButton, kGame: top-left of the picture
-  PixelSize size{};        // kGame: the size the display image is stretched to
+  std::size_t button = 0;      // kButton: the button image cache slot to draw
+  Point at{};                  // kButton, kGame: top-left of the picture
+  PixelSize size{};            // kGame: the size the display image is stretched to
   std::vector<Point> markers;  // top-left corners of the marker images, in slot order
 
   friend bool operator==(const DisplayFrame&, const DisplayFrame&) = default;
@@ -74,9 +74,9 @@ struct DisplayFrame {
 
 // The blink of the hint markers, carried from repaint to repaint.
 struct MarkerBlink {
-  bool phase = false;              // flips at every repaint; markers blink in the off phase
+  bool phase = false;               // flips at every repaint; markers blink in the off phase
   std::int32_t repaintCounter = 0;  // repaints since the last ShowMove
-  MarkerSlots previous{};          // the markers as the last ShowMove left them (all (0, 0) at first)
+  MarkerSlots previous{};  // the markers as the last ShowMove left them (all (0, 0) at first)
 };
 
 // The board display without painting: the last state string, the marker

@@ -33,9 +33,9 @@ void KestrelDisplay::paintEvent(QPaintEvent* /*event*/) {
   CBufferDC dc(*this);
   QPainter& painter = dc.Painter();
   const QRect client = dc.ClientRect();
-  painter.drawImage(QPoint(0, 0), background_,
-                    QRect(kBackgroundSource.x, kBackgroundSource.y, client.width(),
-                          client.height()));
+  painter.drawImage(
+      QPoint(0, 0), background_,
+      QRect(kBackgroundSource.x, kBackgroundSource.y, client.width(), client.height()));
 
   const DisplayFrame frame = model_.NextFrame(state_.displayRegion, settings_.alwaysHint);
   switch (frame.picture) {

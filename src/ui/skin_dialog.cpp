@@ -126,8 +126,8 @@ void CSkinDialog::paintEvent(QPaintEvent* /*event*/) {
   if (!state_.rankImage.Empty()) {
     const QImage badge = ToQImage(state_.rankImage)
                              .copy(0, 0, kRankSourceWidthPx, kRankSourceHeightPx)
-                             .scaled(kRankPlace.Width(), kRankPlace.Height(),
-                                     Qt::IgnoreAspectRatio, Qt::FastTransformation);
+                             .scaled(kRankPlace.Width(), kRankPlace.Height(), Qt::IgnoreAspectRatio,
+                                     Qt::FastTransformation);
     painter.drawImage(kRankPlace.left, kRankPlace.top, badge);
   }
 }

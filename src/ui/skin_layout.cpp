@@ -14,8 +14,7 @@ TextRects TextRectsFor(std::int32_t width, std::int32_t height) {
   }};
 }
 
-TextRects TextRectsAfterResize(const TextRects& previous, std::int32_t width,
-                               std::int32_t height) {
+TextRects TextRectsAfterResize(const TextRects& previous, std::int32_t width, std::int32_t height) {
   if (height <= 0) return previous;
   return TextRectsFor(width, height);
 }

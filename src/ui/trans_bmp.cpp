@@ -67,8 +67,8 @@ void CTransBmp::DrawStretched(QPainter& painter, int x, int y, int width, int he
   if (IsEmpty() || width <= 0 || height <= 0) return;
   const QImage colours =
       picture_.scaled(width, height, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-  const QImage mask = CreateMask().scaled(width, height, Qt::IgnoreAspectRatio,
-                                          Qt::FastTransformation);
+  const QImage mask =
+      CreateMask().scaled(width, height, Qt::IgnoreAspectRatio, Qt::FastTransformation);
   painter.drawImage(x, y, Cutout(colours.convertToFormat(QImage::Format_RGB32), mask));
 }
 
