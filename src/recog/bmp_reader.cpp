@@ -43,7 +43,7 @@ bool DecodePaletteRow(const std::uint8_t* row, std::int32_t width, std::uint16_t
   for (std::int32_t x = 0; x < width; ++x, out += 3) {
     const auto ux = static_cast<std::uint32_t>(x);
     const std::uint32_t shift = (perByte - 1 - ux % perByte) * bits;
-    const std::uint32_t index = (row[ux / perByte] >> shift) & mask;
+    const std::uint32_t index = (std::uint32_t{row[ux / perByte]} >> shift) & mask;
     if (index >= entries) return false;
     const std::uint8_t* entry = palette.data() + index * kPaletteEntrySize;
     out[0] = entry[0];

@@ -243,7 +243,8 @@ RgbQuad CxImage::PixelColour(std::int32_t x, std::int32_t y) const {
 }
 
 std::uint8_t CxImage::NearestIndex(RgbQuad colour) {
-  const std::uint32_t key = colour.blue | colour.green << 8 | colour.red << 16;
+  const std::uint32_t key = std::uint32_t{colour.blue} | std::uint32_t{colour.green} << 8 |
+                            std::uint32_t{colour.red} << 16;
   if (nearestValid_ && nearestColour_ == key) return nearestIndex_;
 
   std::uint32_t entries = header_.clrUsed;

@@ -44,7 +44,7 @@ RgbQuad PaletteEntry(std::uint32_t i) {
 }
 
 std::uint32_t ColourOf(RgbQuad q) {
-  return q.red | q.green << 8 | static_cast<std::uint32_t>(q.blue) << 16;
+  return std::uint32_t{q.red} | std::uint32_t{q.green} << 8 | std::uint32_t{q.blue} << 16;
 }
 
 // A width x height image with a colour that differs per pixel and per row

@@ -273,7 +273,7 @@ class PaletteImageTest : public ::testing::Test {
     return RgbQuad{blue, green, red, 0};
   }
   static std::uint32_t Colour(std::uint8_t red, std::uint8_t green, std::uint8_t blue) {
-    return red | green << 8 | static_cast<std::uint32_t>(blue) << 16;
+    return std::uint32_t{red} | std::uint32_t{green} << 8 | std::uint32_t{blue} << 16;
   }
   std::uint8_t IndexWritten(std::uint32_t colour) {
     image_.SetPixelColour(0, 0, colour);
