@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QWindow>
 
 #include "engine/play_state.h"
@@ -134,7 +135,7 @@ void CSkinDialog::paintEvent(QPaintEvent* /*event*/) {
 
 void CSkinDialog::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
-  textRects_ = TextRectsAfterResize(textRects_, width(), height());
+  textRects_ = TextRectsAfterResize(textRects_, event->size().width(), event->size().height());
 }
 
 void CSkinDialog::mousePressEvent(QMouseEvent* event) {

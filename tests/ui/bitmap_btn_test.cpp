@@ -3,10 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
-#include <functional>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
+#include <functional>
 
 #include "tests/ui/widget_pixels.h"
 #include "ui/qt_bitmap.h"
@@ -79,8 +79,7 @@ TEST_F(BitmapBtnTest, EachStateShowsItsOwnBitmap) {
          Press(inside_);
        },
        ButtonLook::kPressed, 152},
-      {"disabled", [this] { button_->setEnabled(false); }, ButtonLook::kDisabled,
-       164},
+      {"disabled", [this] { button_->setEnabled(false); }, ButtonLook::kDisabled, 164},
       {"disabled while the pointer is still on it",
        [this] {
          MoveTo(inside_);

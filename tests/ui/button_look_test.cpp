@@ -49,8 +49,7 @@ TEST(ButtonLookTest, HoverFollowsThePointerOnlyWhileKestrelIsActive) {
       {"held down on the button", true, true, true, true, HoverChange::kNone},
       {"leaves", true, false, true, false, HoverChange::kEnd},
       {"dragged out after a press", true, true, true, false, HoverChange::kEnd},
-      {"leaves after Kestrel lost the activation", true, false, false, false,
-       HoverChange::kEnd},
+      {"leaves after Kestrel lost the activation", true, false, false, false, HoverChange::kEnd},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

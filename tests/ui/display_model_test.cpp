@@ -4,15 +4,13 @@
 
 #include <string>
 
-namespace kestrel {
+#include "tests/ui/printers.h"
 
-void PrintTo(const Point& p, std::ostream* os) {
-  *os << '(' << p.x << ", " << p.y << ')';
-}
+namespace kestrel {
 
 namespace {
 
-constexpr Rect kWide{100, 50, 799, 399};   // 700 x 350
+constexpr Rect kWide{100, 50, 799, 399};    // 700 x 350
 constexpr Rect kSmall{300, 200, 499, 299};  // 200 x 100
 
 StateString StateWithX(std::initializer_list<std::size_t> positions) {
@@ -97,10 +95,16 @@ TEST(DisplayModelTest, MarkersComeFromTheFirstMoveOnly) {
       {"button 12 then 7", {12, 7}, a, b, {{{60, 61}, kNoPoint, kNoPoint, kNoPoint, kNoPoint}}},
       {"no move", {}, a, b, kNoMarkers},
       {"both hint points", {21}, a, b, {{{106, 86}, {210, 165}, kNoPoint, kNoPoint, kNoPoint}}},
-      {"first hint point only", {21}, a, kNoPoint,
+      {"first hint point only",
+       {21},
+       a,
+       kNoPoint,
        {{{106, 86}, kNoPoint, kNoPoint, kNoPoint, kNoPoint}}},
       {"no hint points", {21}, kNoPoint, kNoPoint, kNoMarkers},
-      {"hint points then a button", {21, 7}, a, b,
+      {"hint points then a button",
+       {21, 7},
+       a,
+       b,
        {{{106, 86}, {210, 165}, kNoPoint, kNoPoint, kNoPoint}}},
       {"a move with no place", {22}, a, b, kNoMarkers},
       {"a negative move", {-1}, a, b, kNoMarkers},
@@ -150,7 +154,12 @@ TEST(DisplayModelTest, FrameShowsTheButtonPictureOrElseTheGamePicture) {
       {"all dots, 700 x 350", StateTemplate(), kWide, Picture::kGame, 0, {1, 6}, {210, 160}},
       {"all dots, 200 x 100", StateTemplate(), kSmall, Picture::kGame, 0, {1, 6}, {200, 100}},
       {"only 16 and above", StateWithX({18}), kSmall, Picture::kGame, 0, {1, 6}, {200, 100}},
-      {"all dots, a region with no width", StateTemplate(), {5, 5, 4, 4}, Picture::kNone, 0, {},
+      {"all dots, a region with no width",
+       StateTemplate(),
+       {5, 5, 4, 4},
+       Picture::kNone,
+       0,
+       {},
        {}},
       {"no state yet", "", kWide, Picture::kNone, 0, {}, {}},
   };

@@ -7,6 +7,7 @@
 #include "engine/play_state.h"
 #include "settings/settings.h"
 #include "tests/support/pictures.h"
+#include "tests/ui/printers.h"
 #include "tests/ui/widget_pixels.h"
 #include "ui/qt_bitmap.h"
 #include "ui/skin_layout.h"
@@ -20,7 +21,7 @@ using widget_pixels::Render;
 using widget_pixels::Rgb;
 using widget_pixels::ShowsAt;
 
-constexpr Rect kWide{100, 50, 799, 399};   // 700 x 350
+constexpr Rect kWide{100, 50, 799, 399};    // 700 x 350
 constexpr Rect kSmall{300, 200, 499, 299};  // 200 x 100
 
 StateString StateWithX(std::initializer_list<std::size_t> positions) {

@@ -2,12 +2,15 @@
 
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QFontInfo>
 #include <QPainter>
+#include <QResizeEvent>
 #include <QTest>
 #include <string>
 
 #include "engine/play_state.h"
+#include "tests/ui/printers.h"
 #include "tests/ui/widget_pixels.h"
 #include "ui/bitmap_btn.h"
 #include "ui/qt_bitmap.h"
@@ -63,11 +66,9 @@ class SkinDialogTest : public ::testing::Test {
 TEST_F(SkinDialogTest, SkinAndButtonsFillTheWindow) {
   EXPECT_EQ(dialog_.size(), QSize(227, 328));
   EXPECT_TRUE(dialog_.windowFlags().testFlag(Qt::FramelessWindowHint));
-  const QImage expected = Expected({227, 328}, 0,
-                                   {{kShowHintPlace, 147},
-                                    {kPlayHintPlace, 144},
-                                    {kAutoPlayPlace, 150},
-                                    {kCollapsePlace, 138}});
+  const QImage expected = Expected(
+      {227, 328}, 0,
+      {{kShowHintPlace, 147}, {kPlayHintPlace, 144}, {kAutoPlayPlace, 150}, {kCollapsePlace, 138}});
   EXPECT_EQ(DifferenceBounds(Render(dialog_), expected), QRect());
 }
 
@@ -87,8 +88,8 @@ TEST_F(SkinDialogTest, EachTextIsDrawnInWhiteInsideItsRectangle) {
     ASSERT_FALSE(changed.isEmpty());
     EXPECT_TRUE(rect.contains(changed)) << "changed " << changed.x() << "," << changed.y() << " "
                                         << changed.width() << "x" << changed.height();
-    EXPECT_LE(changed.left(), rect.left() + 2);   // left aligned
-    EXPECT_LE(changed.top(), rect.top() + 4);     // top aligned
+    EXPECT_LE(changed.left(), rect.left() + 2);    // left aligned
+    EXPECT_LE(changed.top(), rect.top() + 4);      // top aligned
     EXPECT_GE(changed.right(), rect.right() - 3);  // runs to the clip
     // White letters: their strokes are white or nearly so where smoothed.
     int white = 0;
@@ -111,6 +112,16 @@ TEST_F(SkinDialogTest, TextRectanglesFollowTheWindowSize) {
   const QRect changed = DifferenceBounds(blank, Render(dialog_));
   ASSERT_FALSE(changed.isEmpty());
   EXPECT_TRUE(QRect(174, 368, 59, 15).contains(changed));
+}
+
+TEST_F(SkinDialogTest, ASizeChangeToHeightZeroKeepsTheTextRectangles) {
+  // What a minimised window reports on some systems.
+  QResizeEvent minimised(QSize(227, 0), dialog_.size());
+  QApplication::sendEvent(&dialog_, &minimised);
+  EXPECT_EQ(dialog_.TextRectangles(), TextRectsFor(227, 328));
+  QResizeEvent restored(QSize(227, 96), QSize(227, 0));
+  QApplication::sendEvent(&dialog_, &restored);
+  EXPECT_EQ(dialog_.TextRectangles(), TextRectsFor(227, 96));
 }
 
 TEST_F(SkinDialogTest, SlotsOutsideZeroToFiveAreRefused) {
@@ -210,9 +221,8 @@ TEST_F(SkinDialogTest, RankBadgeIsSqueezedTo61By11At150And204) {
   for (std::int32_t y = 0; y < 16; ++y)
     for (std::int32_t x = 0; x < 62; ++x) {
       const bool shown = x < 61 && y < 15;
-      badge.SetColour(x, y,
-                      shown ? static_cast<std::uint32_t>(0x800000 | (16 * y) << 8 | 4 * x)
-                            : 0x00FF00);
+      badge.SetColour(
+          x, y, shown ? static_cast<std::uint32_t>(0x800000 | (16 * y) << 8 | 4 * x) : 0x00FF00);
     }
   const QImage blank = Render(dialog_);
   state_.rankImage = badge;
@@ -237,8 +247,7 @@ TEST_F(SkinDialogTest, RankBadgeIsSqueezedTo61By11At150And204) {
 
 TEST_F(SkinDialogTest, NoRankBadgeLeavesTheSkin) {
   const QImage skin = ResourceImage(kSkinBitmap);
-  EXPECT_EQ(DifferingPixels(Render(dialog_), skin, QPoint(150, 204), QRect(150, 204, 61, 11)),
-            0);
+  EXPECT_EQ(DifferingPixels(Render(dialog_), skin, QPoint(150, 204), QRect(150, 204, 61, 11)), 0);
 }
 
 TEST_F(SkinDialogTest, KnowsWhenAScreenPointIsOverAutoPlay) {

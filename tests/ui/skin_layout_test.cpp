@@ -4,11 +4,9 @@
 
 #include <string>
 
-namespace kestrel {
+#include "tests/ui/printers.h"
 
-void PrintTo(const SkinRect& r, std::ostream* os) {
-  *os << '(' << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ')';
-}
+namespace kestrel {
 
 namespace {
 
@@ -77,7 +75,9 @@ TEST(SkinLayoutTest, AutoPlayLookPerStateAndWindowHeight) {
       {"on, expanded", true, true, {kStopBitmaps, false, false}},
       {"on, collapsed", true, false, {kStopBitmaps, false, false}},
       {"off, expanded", false, true, {kAutoPlayBitmaps, true, true}},
-      {"off, collapsed: no hint without the display", false, false,
+      {"off, collapsed: no hint without the display",
+       false,
+       false,
        {kAutoPlayBitmaps, false, true}},
   };
   for (const Case& c : cases) {
