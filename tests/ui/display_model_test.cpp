@@ -7,7 +7,6 @@
 #include "tests/ui/printers.h"
 
 namespace kestrel {
-
 namespace {
 
 constexpr Rect kWide{100, 50, 799, 399};    // 700 x 350

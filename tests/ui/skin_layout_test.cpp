@@ -7,7 +7,6 @@
 #include "tests/ui/printers.h"
 
 namespace kestrel {
-
 namespace {
 
 TEST(SkinLayoutTest, TextRectanglesOfTheFullSkin) {
