@@ -4,7 +4,8 @@
 
 #include <gtest/gtest.h>
 
-#include <QPainter>
+#include <QApplication>
+#include <QMouseEvent>
 
 #include "engine/play_state.h"
 #include "platform/clock.h"
@@ -103,6 +104,27 @@ TEST_F(MainWindowLook, PickScreenWithTheGamePictureAndAHint) {
   const Point mark = MapIntoDisplay(state_.displayRegion, state_.pickList.front());
   EXPECT_TRUE(ShowsAt(shown, ResourceImage(158),
                       QPoint(kDisplayPlace.left + mark.x - 12, kDisplayPlace.top + mark.y - 12)));
+}
+
+TEST_F(MainWindowLook, PointerOverAutoPlayWhilePlayHintIsHeldDown) {
+  widget_pixels::SetActiveWindow(&dialog_);
+  auto send = [](QWidget& to, QEvent::Type type, Qt::MouseButton button, Qt::MouseButtons held) {
+    const QPointF at(40, 16);
+    QMouseEvent event(type, at, to.mapToGlobal(at), button, held, Qt::NoModifier);
+    QApplication::sendEvent(&to, &event);
+  };
+  send(dialog_.AutoPlayButton(), QEvent::MouseMove, Qt::NoButton, Qt::NoButton);
+  send(dialog_.PlayHintButton(), QEvent::MouseButtonPress, Qt::LeftButton, Qt::LeftButton);
+  const QImage shown = Render(dialog_);
+  SaveRender(shown, "main_window_hover_and_pressed");
+  const auto shows = [&](const SkinRect& place, int bitmap) {
+    return widget_pixels::DifferingPixels(shown, ResourceImage(bitmap),
+                                          QPoint(place.left, place.top)) == 0;
+  };
+  EXPECT_TRUE(shows(kAutoPlayPlace, 151));
+  EXPECT_TRUE(shows(kPlayHintPlace, 146));
+  EXPECT_TRUE(shows(kShowHintPlace, 147));
+  EXPECT_TRUE(shows(kCollapsePlace, 138));
 }
 
 TEST_F(MainWindowLook, Collapsed) {
