@@ -1,12 +1,15 @@
 #include "app/about_dlg.h"
 
+#include <QDesktopServices>
 #include <QFontMetrics>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QPushButton>
-#include <QString>
+#include <tuple>
+#include <utility>
 
+#include "app/about_layout.h"
 #include "app/help_services.h"
 #include "app/program_name.h"
 #include "settings/dialog/resource_icon.h"
@@ -15,10 +18,10 @@ namespace kestrel {
 namespace {
 
 constexpr const char* kAlphabet = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
-// The link texts' colour.
 constexpr QRgb kLinkColour = 0xFF0000FF;  // blue
 // A light face keeps the small print small.
 constexpr QFont::Weight kNoticeWeight = QFont::ExtraLight;
+constexpr int kSmallestNoticePixelSize = 6;
 
 const QString& RightsNotice() {
   static const QString text = QStringLiteral(
@@ -30,17 +33,17 @@ const QString& RightsNotice() {
 const QString& WarningNotice() {
   static const QString text = QStringLiteral(
       "Warning: this program is protected by copyright law and international treaties. "
-      "Unauthorised reproduction or distribution of this program, or of any part of it, "
-      "may result in civil and criminal penalties and will be prosecuted.");
+      "Unauthorised reproduction or distribution of it, or of any part of it, may be "
+      "prosecuted.");
   return text;
 }
 
 const QString& TrademarkNotice() {
   static const QString text = QStringLiteral(
       "Vantor and Plumkin Slots are trademarks of their owners, as are the names of other game "
-      "portals and their games; they are used here only to identify the games Kestrel works "
-      "with. Wrenfield Software is not affiliated with, sponsored or endorsed by Vantor, any "
-      "other game portal, or the owners of these trademarks.");
+      "portals and their games; they are used here only to name the games Kestrel works with. "
+      "Wrenfield Software is not affiliated with, sponsored or endorsed by Vantor, any other "
+      "game portal, or the owners of these trademarks.");
   return text;
 }
 
@@ -52,32 +55,61 @@ QRect ToQRect(const WindowRect& r) {
   return {r.left, r.top, r.Width(), r.Height()};
 }
 
+QLabel* Label(const QString& text, const char* name, QWidget* parent) {
+  auto* label = new QLabel(text, parent);
+  label->setObjectName(QString::fromLatin1(name));
+  label->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  return label;
+}
+
 }  // namespace
+
+QFont NoticeFont(const QFont& base) {
+  QFont font = base;
+  font.setWeight(kNoticeWeight);
+  for (int size = kNoticeLineHeightPx; size >= kSmallestNoticePixelSize; --size) {
+    font.setPixelSize(size);
+    if (QFontMetrics(font).height() <= kNoticeLineHeightPx) break;
+  }
+  return font;
+}
+
+AboutLinkArea::AboutLinkArea(QString text, QUrl page, QWidget* parent)
+    : QWidget(parent), text_(std::move(text)), page_(std::move(page)) {
+  setCursor(Qt::PointingHandCursor);
+  setToolTip(page_.toString());
+  setAccessibleName(text_);
+}
+
+void AboutLinkArea::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  painter.setPen(QColor::fromRgba(kLinkColour));
+  painter.drawText(rect(), Qt::AlignHCenter | Qt::AlignTop, text_);
+}
+
+void AboutLinkArea::mousePressEvent(QMouseEvent* event) {
+  if (event->button() != Qt::LeftButton) {
+    QWidget::mousePressEvent(event);
+    return;
+  }
+  QDesktopServices::openUrl(page_);
+  event->accept();
+}
 
 CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   setWindowTitle(QString::fromLatin1(kAboutTitle));
   setObjectName(QStringLiteral("aboutBox"));
   setModal(true);
-  setMouseTracking(true);
 
   const QFontMetrics metrics(font());
   units_ = BaseUnitsOf(metrics.horizontalAdvance(QString::fromLatin1(kAlphabet)), metrics.height());
   setFixedSize(Place(kAboutBox).size());
 
-  auto* icon = new QLabel(this);
-  icon->setObjectName(QStringLiteral("icon"));
+  QLabel* icon = Label(QString(), "icon", this);
   icon->setPixmap(ResourcePixmap(kProgramIcon));
   icon->setGeometry(Place(kAboutIcon));
-  icon->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-
-  auto* name = new QLabel(QString::fromLatin1(kProgramTitle), this);
-  name->setObjectName(QStringLiteral("name"));
-  name->setGeometry(Place(kAboutName));
-
-  auto* rights = new QLabel(RightsNotice(), this);
-  rights->setObjectName(QStringLiteral("rights"));
-  rights->setGeometry(Place(kAboutRights));
-  rights->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Label(QString::fromLatin1(kProgramTitle), "name", this)->setGeometry(Place(kAboutName));
+  Label(RightsNotice(), "rights", this)->setGeometry(Place(kAboutRights));
 
   auto* ok = new QPushButton(QStringLiteral("OK"), this);
   ok->setObjectName(QStringLiteral("ok"));
@@ -85,29 +117,32 @@ CAboutDlg::CAboutDlg(QWidget* parent) : QDialog(parent) {
   ok->setGeometry(Place(kAboutOk));
   connect(ok, &QPushButton::clicked, this, &QDialog::accept);
 
-  auto* contact = new QLabel(QStringLiteral("Contact"), this);
-  contact->setObjectName(QStringLiteral("contactLabel"));
-  contact->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  contact->setGeometry(Place(kAboutContactLabel));
-  auto* website = new QLabel(QStringLiteral("Website"), this);
-  website->setObjectName(QStringLiteral("websiteLabel"));
-  website->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
-  website->setGeometry(Place(kAboutWebsiteLabel));
-
-  noticeFont_ = font();
-  noticeFont_.setPixelSize(kNoticeFontHeightPx);
-  noticeFont_.setWeight(kNoticeWeight);
-  const auto notice = [this](const QString& text, const char* objectName, const DialogRect& place) {
-    auto* label = new QLabel(text, this);
-    label->setObjectName(QString::fromLatin1(objectName));
-    label->setFont(noticeFont_);
-    label->setFrameStyle(QFrame::Panel | QFrame::Sunken);
-    label->setAlignment(Qt::AlignCenter);
-    label->setWordWrap(true);
+  for (const auto& [text, name, place] :
+       {std::tuple{"Contact", "contactLabel", kAboutContactLabel},
+        std::tuple{"Website", "websiteLabel", kAboutWebsiteLabel}}) {
+    QLabel* label = Label(QString::fromLatin1(text), name, this);
+    label->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     label->setGeometry(Place(place));
-  };
-  notice(WarningNotice(), "warningNotice", kAboutWarningNotice);
-  notice(TrademarkNotice(), "trademarkNotice", kAboutTrademarkNotice);
+  }
+
+  auto* contact = new AboutLinkArea(Text(kSupportEmail), SupportPage(), this);
+  contact->setObjectName(QStringLiteral("contactLink"));
+  contact->setGeometry(LinkRect(AboutLink::kContact));
+  auto* website = new AboutLinkArea(Text(kMakerDomain), MakerPage(kMakerHomePath), this);
+  website->setObjectName(QStringLiteral("websiteLink"));
+  website->setGeometry(LinkRect(AboutLink::kWebsite));
+
+  const QFont small = NoticeFont(font());
+  for (const auto& [text, name, place] :
+       {std::tuple{&WarningNotice(), "warningNotice", kAboutWarningNotice},
+        std::tuple{&TrademarkNotice(), "trademarkNotice", kAboutTrademarkNotice}}) {
+    QLabel* notice = Label(*text, name, this);
+    notice->setFont(small);
+    notice->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    notice->setAlignment(Qt::AlignCenter);
+    notice->setWordWrap(true);
+    notice->setGeometry(Place(place));
+  }
 }
 
 CAboutDlg::~CAboutDlg() = default;
@@ -117,53 +152,7 @@ QRect CAboutDlg::Place(const DialogRect& rect) const {
 }
 
 QRect CAboutDlg::LinkRect(AboutLink link) const {
-  switch (link) {
-    case AboutLink::kWebsite:
-      return Place(kAboutWebsiteLink);
-    case AboutLink::kContact:
-      return Place(kAboutContactLink);
-    case AboutLink::kNone:
-      break;
-  }
-  return {};
-}
-
-void CAboutDlg::paintEvent(QPaintEvent* event) {
-  QDialog::paintEvent(event);
-  QPainter painter(this);
-  painter.setPen(QColor::fromRgba(kLinkColour));
-  painter.setFont(font());
-  painter.drawText(LinkRect(AboutLink::kWebsite), Qt::AlignHCenter | Qt::AlignTop,
-                   Text(kMakerDomain));
-  painter.drawText(LinkRect(AboutLink::kContact), Qt::AlignHCenter | Qt::AlignTop,
-                   Text(kSupportEmail));
-}
-
-void CAboutDlg::mouseMoveEvent(QMouseEvent* event) {
-  const QPoint at = event->position().toPoint();
-  if (AboutLinkAt({at.x(), at.y()}, units_) != AboutLink::kNone) {
-    setCursor(Qt::PointingHandCursor);
-  } else {
-    unsetCursor();
-  }
-  QDialog::mouseMoveEvent(event);
-}
-
-void CAboutDlg::mousePressEvent(QMouseEvent* event) {
-  if (event->button() == Qt::LeftButton) {
-    const QPoint at = event->position().toPoint();
-    switch (AboutLinkAt({at.x(), at.y()}, units_)) {
-      case AboutLink::kWebsite:
-        OpenMakerWebsite();
-        break;
-      case AboutLink::kContact:
-        OpenSupportPage();
-        break;
-      case AboutLink::kNone:
-        break;
-    }
-  }
-  QDialog::mousePressEvent(event);
+  return Place(link == AboutLink::kWebsite ? kAboutWebsiteLink : kAboutContactLink);
 }
 
 }  // namespace kestrel

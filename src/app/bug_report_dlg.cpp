@@ -44,10 +44,10 @@ CBugReportDlg::CBugReportDlg(std::string_view source, WindowId gameWindow,
   whatHappened_->setAccessibleName(QStringLiteral("What happened"));
   prompt->setBuddy(whatHappened_);
 
-  auto* factsLabel = new QLabel(QStringLiteral("Sent with your report:"), this);
+  auto* factsLabel = new QLabel(QStringLiteral("Included in the report:"), this);
   auto* facts = new QPlainTextEdit(this);
   facts->setObjectName(QStringLiteral("facts"));
-  facts->setAccessibleName(QStringLiteral("Sent with your report"));
+  facts->setAccessibleName(QStringLiteral("Included in the report"));
   facts->setReadOnly(true);
   facts->setPlainText(QString::fromStdString(facts_));
   factsLabel->setBuddy(facts);

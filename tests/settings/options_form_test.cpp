@@ -131,8 +131,8 @@ TEST(OptionsFormTest, SavedSettingsAreTheOnesShown) {
     const char* name;
     Settings settings;
   };
-  const Case cases[] = {{"defaults", Settings{}}, {"unusual", Unusual()}, {"fastest", fastest},
-                        {"odd", odd}};
+  const Case cases[] = {
+      {"defaults", Settings{}}, {"unusual", Unusual()}, {"fastest", fastest}, {"odd", odd}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(SettingsFromForm(FormFromSettings(c.settings)), c.settings);
@@ -181,8 +181,8 @@ TEST(OptionsFormTest, EnablingFollowsTheTwoCheckBoxes) {
       {true, true, {.soundControls = true, .playTimeList = true}},
   };
   for (const Case& c : cases) {
-    SCOPED_TRACE(testing::Message() << "sound " << c.playSoundOnStart << ", again "
-                                    << c.alwaysPlayAgain);
+    SCOPED_TRACE(testing::Message()
+                 << "sound " << c.playSoundOnStart << ", again " << c.alwaysPlayAgain);
     OptionsForm form = FormFromSettings(Unusual());
     form.playSoundOnStart = c.playSoundOnStart;
     form.alwaysPlayAgain = c.alwaysPlayAgain;
@@ -237,8 +237,8 @@ TEST(OptionsFormTest, EntryIndexReadsTheTextExactly) {
     std::string_view text;
     std::int32_t expect;
   };
-  const Case cases[] = {{"Random", 0}, {"Red", 1},  {"Green", 4}, {"red", kNoSelection},
-                        {"", kNoSelection},         {"Red ", kNoSelection},
+  const Case cases[] = {{"Random", 0},           {"Red", 1},         {"Green", 4},
+                        {"red", kNoSelection},   {"", kNoSelection}, {"Red ", kNoSelection},
                         {"Purple", kNoSelection}};
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.text));

@@ -433,8 +433,8 @@ TEST_F(ProgramOptionsTest, WhatTheUserChangesIsSaved) {
          TypeInto(Get<QLineEdit>(d, "soundFile"), QStringLiteral("my sounds/chime.wav"));
        },
        "SoundFile:=my sounds/chime.wav"},
-      {"creature typed", [](CProgramOptions& d) { TypeInto(Get<QComboBox>(d, "creature"), "Yellow"); },
-       "lines=3"},
+      {"creature typed",
+       [](CProgramOptions& d) { TypeInto(Get<QComboBox>(d, "creature"), "Yellow"); }, "lines=3"},
       {"creature by keyboard",
        [](CProgramOptions& d) {
          QTest::keyClick(&Get<QComboBox>(d, "creature"), Qt::Key_Down);
@@ -443,8 +443,8 @@ TEST_F(ProgramOptionsTest, WhatTheUserChangesIsSaved) {
        "lines=2"},
       {"bet typed", [](CProgramOptions& d) { TypeInto(Get<QComboBox>(d, "bet"), "2500"); },
        "betper=10"},
-      {"bet of the user's own", [](CProgramOptions& d) { TypeInto(Get<QComboBox>(d, "bet"), "999"); },
-       "betper=-1"},
+      {"bet of the user's own",
+       [](CProgramOptions& d) { TypeInto(Get<QComboBox>(d, "bet"), "999"); }, "betper=-1"},
       {"creature of the user's own",
        [](CProgramOptions& d) { TypeInto(Get<QComboBox>(d, "creature"), "Purple"); }, "lines=-1"},
       {"bet random by keyboard",
@@ -452,7 +452,8 @@ TEST_F(ProgramOptionsTest, WhatTheUserChangesIsSaved) {
          for (int i = 0; i < 13; ++i) QTest::keyClick(&Get<QComboBox>(d, "bet"), Qt::Key_Down);
        },
        "betper=12"},
-      {"speed", [](CProgramOptions& d) { QTest::keyClick(&Get<QSlider>(d, "speed"), Qt::Key_Left); },
+      {"speed",
+       [](CProgramOptions& d) { QTest::keyClick(&Get<QSlider>(d, "speed"), Qt::Key_Left); },
        "PlaySpeed:=9"},
   };
   for (const Case& c : cases) {
@@ -650,7 +651,8 @@ TEST_F(ProgramOptionsTest, RendersForALook) {
   const QImage defaults = dialog->grab().toImage();
   EXPECT_TRUE(defaults.save(KESTREL_SCREENSHOT_DIR "/program_options.png"));
   auto unusual = Open(Unusual());
-  EXPECT_TRUE(unusual->grab().toImage().save(KESTREL_SCREENSHOT_DIR "/program_options_unusual.png"));
+  EXPECT_TRUE(
+      unusual->grab().toImage().save(KESTREL_SCREENSHOT_DIR "/program_options_unusual.png"));
   EXPECT_EQ(defaults.size(), unusual->grab().toImage().size());
 }
 
