@@ -1,7 +1,5 @@
 #include "app/about_dlg.h"
 
-#include "app/about_layout.h"
-
 #include <gtest/gtest.h>
 
 #include <QCursor>
@@ -18,6 +16,7 @@
 #include <tuple>
 #include <vector>
 
+#include "app/about_layout.h"
 #include "app/help_services.h"
 #include "tests/support/qt_widgets.h"
 #include "tests/support/url_recorder.h"

@@ -43,9 +43,7 @@ class SoundEnvironment : public ::testing::Environment {
   }
 
  private:
-  static void Write(const fs::path& path, const std::string& text) {
-    std::ofstream(path) << text;
-  }
+  static void Write(const fs::path& path, const std::string& text) { std::ofstream(path) << text; }
   fs::path root_;
 };
 
