@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <map>
 #include <system_error>
 #include <utility>
 
@@ -23,48 +24,57 @@ bool IsReadableFile(const std::string& path) {
   return std::filesystem::is_regular_file(path, error) && access(path.c_str(), R_OK) == 0;
 }
 
-struct ContextDeleter {
-  void operator()(ca_context* context) const noexcept { ca_context_destroy(context); }
-};
-using Context = std::unique_ptr<ca_context, ContextDeleter>;
+// An open libcanberra context for the driver and device of `options`; null
+// when none can be opened now (asked again at the next sound, so a sound
+// server that starts later is found).
+//
+// An open context stays for the whole run, shared by every player of the same
+// options: libcanberra's ALSA driver lets a sound's player thread run on
+// after the context that started it is destroyed, into driver code that is
+// unloaded with the context, which crashes the program at random.
+ca_context* OpenContext(const SoundOptions& options) {
+  using Key = std::pair<std::string, std::string>;
+  // Never deleted, so never destroyed at exit either (and still reachable).
+  static auto* const open = new std::map<Key, ca_context*>();
+  const Key key{options.driver, options.device};
+  if (const auto found = open->find(key); found != open->end()) return found->second;
+
+  ca_context* made = nullptr;
+  if (ca_context_create(&made) != CA_SUCCESS || made == nullptr) return nullptr;
+  // No sound has started on it yet, so it may go again.
+  const auto fail = [made] {
+    ca_context_destroy(made);
+    return nullptr;
+  };
+  if (!options.driver.empty() &&
+      ca_context_set_driver(made, options.driver.c_str()) != CA_SUCCESS) {
+    return fail();
+  }
+  if (!options.device.empty() &&
+      ca_context_change_device(made, options.device.c_str()) != CA_SUCCESS) {
+    return fail();
+  }
+  ca_context_change_props(made, CA_PROP_APPLICATION_NAME, kProgramName, CA_PROP_APPLICATION_ID,
+                          kApplicationId, nullptr);
+  if (ca_context_open(made) != CA_SUCCESS) return fail();
+  open->emplace(key, made);
+  return made;
+}
+
+bool PlayFile(ca_context* context, const std::string& path) {
+  return ca_context_play(context, kSoundId, CA_PROP_MEDIA_FILENAME, path.c_str(),
+                         CA_PROP_MEDIA_ROLE, "event", nullptr) == CA_SUCCESS;
+}
+
+bool PlayDefault(ca_context* context) {
+  return ca_context_play(context, kSoundId, CA_PROP_EVENT_ID, kDefaultSoundEvent,
+                         CA_PROP_MEDIA_ROLE, "event", nullptr) == CA_SUCCESS;
+}
 
 }  // namespace
 
 struct SoundPlayer::Impl {
   SoundOptions options;
-  Context context;
-
-  // The open context; null when no driver could be opened (tried again at the
-  // next sound, so a sound server that starts later is found).
-  ca_context* Open() {
-    if (context) return context.get();
-    ca_context* made = nullptr;
-    if (ca_context_create(&made) != CA_SUCCESS || made == nullptr) return nullptr;
-    Context fresh(made);
-    if (!options.driver.empty() &&
-        ca_context_set_driver(made, options.driver.c_str()) != CA_SUCCESS) {
-      return nullptr;
-    }
-    if (!options.device.empty() &&
-        ca_context_change_device(made, options.device.c_str()) != CA_SUCCESS) {
-      return nullptr;
-    }
-    ca_context_change_props(made, CA_PROP_APPLICATION_NAME, kProgramName, CA_PROP_APPLICATION_ID,
-                            kApplicationId, nullptr);
-    if (ca_context_open(made) != CA_SUCCESS) return nullptr;
-    context = std::move(fresh);
-    return context.get();
-  }
-
-  bool PlayFile(ca_context* open, const std::string& path) {
-    return ca_context_play(open, kSoundId, CA_PROP_MEDIA_FILENAME, path.c_str(), CA_PROP_MEDIA_ROLE,
-                           "event", nullptr) == CA_SUCCESS;
-  }
-
-  bool PlayDefault(ca_context* open) {
-    return ca_context_play(open, kSoundId, CA_PROP_EVENT_ID, kDefaultSoundEvent, CA_PROP_MEDIA_ROLE,
-                           "event", nullptr) == CA_SUCCESS;
-  }
 };
 
 SoundPlayer::SoundPlayer() : SoundPlayer(SoundOptions{}) {}
@@ -77,12 +87,12 @@ SoundPlayer::~SoundPlayer() = default;
 
 SoundOutcome SoundPlayer::Play(const std::string& path) {
   if (path.empty()) return SoundOutcome::kSilent;
-  ca_context* open = impl_->Open();
-  if (open == nullptr) return SoundOutcome::kSilent;
+  ca_context* context = OpenContext(impl_->options);
+  if (context == nullptr) return SoundOutcome::kSilent;
   // A file that cannot be played (missing, unreadable, not a sound the
   // driver knows) gives way to the default sound, as a missing one does.
-  if (IsReadableFile(path) && impl_->PlayFile(open, path)) return SoundOutcome::kFile;
-  return impl_->PlayDefault(open) ? SoundOutcome::kDefaultSound : SoundOutcome::kSilent;
+  if (IsReadableFile(path) && PlayFile(context, path)) return SoundOutcome::kFile;
+  return PlayDefault(context) ? SoundOutcome::kDefaultSound : SoundOutcome::kSilent;
 }
 
 std::string SoundPath(std::string_view soundFile, std::string_view programDirectory) {

@@ -27,9 +27,10 @@ struct SoundOptions {
 };
 
 // Plays sounds without waiting for them to end, through libcanberra. One
-// instance serves the program; sounds still playing are cut off when it goes.
-// Use it from one thread. Nothing it meets is an error for the program: with
-// no sound device or server, or event sounds switched off, nothing plays.
+// instance serves the program; a sound still playing when it goes plays to
+// its end (or to the end of the program). Use it from the UI thread only.
+// Nothing it meets is an error for the program: with no sound device or
+// server, or event sounds switched off, nothing plays.
 class SoundPlayer {
  public:
   SoundPlayer();

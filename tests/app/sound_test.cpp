@@ -78,6 +78,16 @@ TEST_F(SoundTest, PlaysAFile) {
   EXPECT_EQ(player.Play(Path("sounds/chime.wav")), SoundOutcome::kFile);
 }
 
+// A player may go while its sounds still play (the program ends, a test
+// ends): the sounds play on, and nothing crashes.
+TEST_F(SoundTest, PlayersComeAndGoWhileTheirSoundsPlay) {
+  constexpr int kPlayers = 40;
+  for (int i = 0; i < kPlayers; ++i) {
+    SoundPlayer passing({.driver = kTestDriver, .device = {}});
+    ASSERT_EQ(passing.Play(Path("Wrenfield.wav")), SoundOutcome::kFile) << i;
+  }
+}
+
 TEST_F(SoundTest, FileThatCannotPlayGivesTheDefaultSound) {
   struct Case {
     const char* name;
