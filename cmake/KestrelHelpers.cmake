@@ -25,7 +25,8 @@ endfunction()
 #   program is one CTest test (for tests that share an expensive fixture, such
 #   as an X server, across the program). The labels name the subsystem; the
 #   label `threads` marks programs that start threads, which the thread
-#   sanitizer run covers.
+#   sanitizer run covers: they are built by the target `threaded_tests`, and
+#   the regular expression in <build>/threaded_tests.regex selects their tests.
 function(kestrel_add_test name)
   cmake_parse_arguments(ARG "WHOLE" "TIMEOUT" "SOURCES;DEPS;LABELS" ${ARGN})
   find_package(GTest REQUIRED)
@@ -42,6 +43,10 @@ function(kestrel_add_test name)
       add_custom_target(threaded_tests)
     endif()
     add_dependencies(threaded_tests ${name})
+    set_property(GLOBAL APPEND PROPERTY KESTREL_THREADED_TESTS ${name})
+    get_property(threaded GLOBAL PROPERTY KESTREL_THREADED_TESTS)
+    list(JOIN threaded "|" alternatives)
+    file(WRITE "${CMAKE_BINARY_DIR}/threaded_tests.regex" "^(${alternatives})(\\.|$)")
   endif()
   if(ARG_WHOLE)
     add_test(NAME ${name} COMMAND ${name})
@@ -49,7 +54,9 @@ function(kestrel_add_test name)
   else()
     # Labels reach the discovered tests through their folder, which holds one
     # test program (gtest_discover_tests passes no list of labels on).
-    set_property(DIRECTORY APPEND PROPERTY LABELS ${ARG_LABELS})
+    set(folderLabels ${ARG_LABELS})
+    list(REMOVE_ITEM folderLabels threads)
+    set_property(DIRECTORY APPEND PROPERTY LABELS ${folderLabels})
     gtest_discover_tests(${name}
       TEST_PREFIX "${name}."
       DISCOVERY_MODE PRE_TEST

@@ -104,7 +104,8 @@ void PlayController::SearchTick() {
 
 bool PlayController::BugReportWindowOpen() {
   for (const WindowInfo& window : desktop_.TopLevelWindows()) {
-    if (window.className == kBugReportClass && window.title == kBugReportTitle) return true;
+    if (window.className == kBugReportWindowClass && window.title == kBugReportWindowTitle)
+      return true;
   }
   return false;
 }

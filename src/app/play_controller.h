@@ -4,6 +4,7 @@
 #include <ctime>
 #include <string>
 
+#include "app/bug_report_window.h"
 #include "app/counters.h"
 #include "app/event_log.h"
 #include "app/mouse_hold.h"
@@ -32,11 +33,6 @@ inline constexpr const char* kStatusThinking = "Thinking...";
 // for a while, so the user can read it.
 inline constexpr const char* kStatusClickCovered = "Click skipped: window over game";
 inline constexpr std::uint32_t kClickCoveredNoticeMs = 3000;
-
-// The help services' bug-report window: while it is open the game is
-// neither searched nor read.
-inline constexpr const char* kBugReportClass = "libBRDlg";
-inline constexpr const char* kBugReportTitle = "Send Bug Report";
 
 // How far AutoPlay moves the cursor up, off the button just pressed.
 inline constexpr std::int32_t kAutoPlayCursorLiftPx = 25;

@@ -108,8 +108,8 @@ TEST_F(SearchAndMonitor, BugReportWindowPausesTheSearchTick) {
   Start();
   ASSERT_TRUE(RunUntilMonitoring());
   WindowInfo report;
-  report.title = kBugReportTitle;
-  report.className = kBugReportClass;
+  report.title = kBugReportWindowTitle;
+  report.className = kBugReportWindowClass;
   report.outer = {1200, 200, 1600, 500};
   report.visible = true;
   const WindowId dialog = desktop_.AddWindow(report);
@@ -131,8 +131,8 @@ TEST_F(SearchAndMonitor, BugReportWindowLeavesAutoPlayRunning) {
   Start();
   StartAutoPlay();
   WindowInfo report;
-  report.title = kBugReportTitle;
-  report.className = kBugReportClass;
+  report.title = kBugReportWindowTitle;
+  report.className = kBugReportWindowClass;
   report.outer = {1200, 200, 1600, 500};
   report.visible = true;
   desktop_.AddWindow(report);

@@ -75,14 +75,16 @@ TEST_P(X11DesktopTest, ListsWindowsTopmostFirstAndFollowsRestacking) {
   const xcb_window_t a = Make(Plan("A", {50, 60, 350, 300}));
   const xcb_window_t b = Make(Plan("B", {100, 110, 400, 350}));
   const xcb_window_t c = Make(Plan("C", {150, 160, 450, 400}));
-  EXPECT_EQ(OwnOrder(), (std::vector<WindowId>{c, b, a}));
+  EXPECT_EQ(SettledOrder({c, b, a}), (std::vector<WindowId>{c, b, a}));
 
   ASSERT_TRUE(client_->Raise(a));
-  EXPECT_EQ(OwnOrder(), (std::vector<WindowId>{a, c, b})) << "raised by its own client";
+  EXPECT_EQ(SettledOrder({a, c, b}), (std::vector<WindowId>{a, c, b}))
+      << "raised by its own client";
 
   ASSERT_TRUE(desktop_->BringToFront(b));
   ASSERT_TRUE(client_->WaitViewable(b, true));
-  EXPECT_EQ(OwnOrder(), (std::vector<WindowId>{b, a, c})) << "brought to front by Kestrel";
+  EXPECT_EQ(SettledOrder({b, a, c}), (std::vector<WindowId>{b, a, c}))
+      << "brought to front by Kestrel";
 }
 
 TEST_P(X11DesktopTest, TitlesAndClassesReadAsTheUserSeesThem) {
@@ -655,7 +657,7 @@ TEST_P(X11OpenboxTest, MinimisedWindowsStayListedAndComeBack) {
   const std::vector<WindowId> order = OwnOrder();
   EXPECT_EQ(std::count(order.begin(), order.end(), game), 1)
       << "still one of the desktop's windows";
-  EXPECT_NE(desktop_->Foreground(), game);
+  EXPECT_FALSE(Settled([&] { return desktop_->Foreground() == game; }, false));
 
   ASSERT_TRUE(desktop_->BringToFront(game));
   ASSERT_TRUE(client_->WaitViewable(game, true));
@@ -663,8 +665,8 @@ TEST_P(X11OpenboxTest, MinimisedWindowsStayListedAndComeBack) {
   ASSERT_TRUE(restored);
   EXPECT_FALSE(restored->minimised);
   EXPECT_TRUE(restored->visible);
-  EXPECT_EQ(desktop_->Foreground(), game);
-  EXPECT_EQ(OwnOrder(), (std::vector<WindowId>{game, other}));
+  EXPECT_EQ(Settled([&] { return desktop_->Foreground(); }, WindowId{game}), game);
+  EXPECT_EQ(SettledOrder({game, other}), (std::vector<WindowId>{game, other}));
 }
 
 TEST_P(X11OpenboxTest, FrameExtentsArePartOfTheOuterRectangle) {
