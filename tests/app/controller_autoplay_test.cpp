@@ -103,7 +103,7 @@ TEST_F(AutoPlay, FirstTickAfterHalfASecondThenEveryPlaySpeedSteps) {
     for (const VirtualTimers::Entry& e : timers_.History()) {
       if (e.id == kAutoPlayTimer && e.kind == VirtualTimers::Entry::Kind::kSet) sets.push_back(e);
     }
-    ASSERT_EQ(sets.size(), ticks.size() - 1 + 1);  // each tick re-arms; the last is killed after
+    ASSERT_EQ(sets.size(), ticks.size()) << "every tick sets the timer again";
     for (std::size_t i = 1; i < ticks.size(); ++i) {
       EXPECT_EQ(sets[i - 1].ms, static_cast<std::uint32_t>(speed) * 301u);
       EXPECT_EQ(ticks[i] - sets[i - 1].at, static_cast<std::uint32_t>(speed) * 301u) << i;

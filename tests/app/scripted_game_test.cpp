@@ -10,22 +10,33 @@
 namespace kestrel::testing {
 namespace {
 
-// What the counting rule makes of the start points the game showed, taken
-// in order: the first sets the balance, each later one whose balance moved
-// is a spin unless the free-spin lamp was lit, and the coins are the
-// balance's whole move. A balance of 0 cannot be told from an unreadable
-// one, and is passed over.
-CounterTally Expected(const std::vector<ScriptedGame::StartPoint>& shown) {
+// The counting rule applied to the game's own record: the game was first
+// seen busy in front (its welcome screen), then each start point it showed,
+// with the balance and the free-spin lamp it really showed (a balance of 0
+// reads as nothing, as on the screen).
+CounterTally CountedFromTheGame(const std::vector<ScriptedGame::StartPoint>& shown) {
+  const auto yes = [] { return true; };
   CounterTally t;
-  t.counting = true;
+  CountRead(
+      t, StateTemplate(), yes, [] { return 0; }, yes);
+  StateString spinOffered = StateTemplate();
+  spinOffered[SlotIndex(ButtonSlot::kSpin)] = 'X';
   for (const ScriptedGame::StartPoint& s : shown) {
-    if (s.balance == 0) continue;
-    if (t.lastBalance == 0) t.lastBalance = static_cast<std::int32_t>(s.balance);
-    if (s.balance != t.lastBalance && !s.redMark) ++t.spins;
-    t.coins += static_cast<std::int32_t>(s.balance) - t.lastBalance;
-    t.lastBalance = static_cast<std::int32_t>(s.balance);
+    CountRead(
+        t, spinOffered, yes, [&] { return static_cast<std::int32_t>(s.balance); },
+        [&] { return s.redMark; });
   }
   return t;
+}
+
+// The balances of the first and the last start point that showed coins.
+std::pair<std::int64_t, std::int64_t> FirstAndLastBalance(
+    const std::vector<ScriptedGame::StartPoint>& shown) {
+  std::vector<std::int64_t> balances;
+  for (const ScriptedGame::StartPoint& s : shown) {
+    if (s.balance != 0) balances.push_back(s.balance);
+  }
+  return {balances.front(), balances.back()};
 }
 
 class ScriptedHour : public ControllerTest {};
@@ -57,9 +68,13 @@ TEST_F(ScriptedHour, AutoPlayForAnHourWithAnHoursLimit) {
   }
   EXPECT_EQ(timers_.RefusedReentries(), 0u);
 
-  // Counted exactly as the counting rule says.
-  const CounterTally expected = Expected(game_->StartPoints());
+  // Counted exactly as the counting rule says: Kestrel read every start
+  // point, its balance and its lamp, from the screen.
+  const CounterTally expected = CountedFromTheGame(game_->StartPoints());
   EXPECT_EQ(Controller().Tally(), expected);
+  const auto [first, last] = FirstAndLastBalance(game_->StartPoints());
+  EXPECT_EQ(Controller().Tally().coins, last - first) << "the coins are the balance's whole move";
+
   EXPECT_EQ(view_.texts[kSpinsSlot], "Spins: " + std::to_string(expected.spins));
   EXPECT_EQ(view_.texts[kCoinsSlot], "Coins: " + std::to_string(expected.coins));
 
