@@ -1,24 +1,59 @@
 #include "settings/config.h"
 
+#include <unistd.h>
+
 #include <cstdlib>
+#include <filesystem>
+#include <system_error>
 #include <utility>
 
 #include "platform/program_path.h"
 
 namespace kestrel {
 
-std::string DefaultSettingsPath() {
-  const char* configDir = std::getenv(kConfigDirVariable);
-  if (configDir != nullptr && *configDir != '\0') {
-    std::string folder = configDir;
-    if (folder.back() != '/') folder += '/';
-    return folder + std::string(kSettingsFileName);
-  }
+namespace {
+
+bool Given(const char* text) { return text != nullptr && *text != '\0'; }
+
+std::string WithSlash(std::string folder) {
+  if (folder.empty() || folder.back() != '/') folder += '/';
+  return folder;
+}
+
+}  // namespace
+
+std::string SettingsFolderFor(const SettingsPlace& place) {
+  if (Given(place.configDir)) return WithSlash(place.configDir);
+  if (place.program == nullptr) return "";
+  if (place.programWritable) return WithSlash(place.program);
+  if (Given(place.xdgConfigHome)) return WithSlash(place.xdgConfigHome) + "kestrel/";
+  if (Given(place.home)) return WithSlash(place.home) + ".config/kestrel/";
+  // No home to go to: the program's folder, where reads still work.
+  return WithSlash(place.program);
+}
+
+std::string SettingsFolder() {
+  SettingsPlace place;
+  place.configDir = std::getenv(kConfigDirVariable);
   // ProgramDirectory() is empty both for a program in "/" and when the path
   // cannot be read; only the first may put the file at the root.
-  if (!ExecutablePath()) return std::string(kSettingsFileName);
-  return ProgramDirectory() + "/" + std::string(kSettingsFileName);
+  const std::string program = ExecutablePath() ? ProgramDirectory() : std::string();
+  if (ExecutablePath()) {
+    place.program = program.c_str();
+    place.programWritable = ::access(program.empty() ? "/" : program.c_str(), W_OK) == 0;
+  }
+  place.xdgConfigHome = std::getenv("XDG_CONFIG_HOME");
+  place.home = std::getenv("HOME");
+  std::string folder = SettingsFolderFor(place);
+  if (!Given(place.configDir) && place.program != nullptr && !place.programWritable &&
+      !folder.empty()) {
+    std::error_code error;
+    std::filesystem::create_directories(folder, error);
+  }
+  return folder;
 }
+
+std::string DefaultSettingsPath() { return SettingsFolder() + std::string(kSettingsFileName); }
 
 CConfig::CConfig() : path(DefaultSettingsPath()) {}
 

@@ -54,6 +54,26 @@ class CConfig {
   std::string path;
 };
 
+// What decides where Kestrel keeps its files.
+struct SettingsPlace {
+  const char* configDir = nullptr;      // KESTREL_CONFIG_DIR, when set
+  const char* program = nullptr;        // the program's folder; nullptr when unknown
+  bool programWritable = true;          // whether Kestrel may write there
+  const char* xdgConfigHome = nullptr;  // XDG_CONFIG_HOME, when set
+  const char* home = nullptr;           // HOME, when set
+};
+
+// The folder (ending in '/') for the settings file and Kestrel's other files:
+// KESTREL_CONFIG_DIR when set and not empty; else the program's folder, as
+// long as Kestrel may write there; else, for an installed program,
+// $XDG_CONFIG_HOME/kestrel/ (by default ~/.config/kestrel/). The current
+// folder ("") when none of these is known.
+std::string SettingsFolderFor(const SettingsPlace& place);
+
+// The folder for this process, from its environment; the XDG folder is made
+// when it is chosen and missing.
+std::string SettingsFolder();
+
 // Where the default-constructed CConfig keeps its file.
 std::string DefaultSettingsPath();
 

@@ -38,6 +38,38 @@ TEST(CConfigTest, DefaultPathFollowsConfigDirVariable) {
   }
 }
 
+TEST(SettingsFolderTest, ProgramFolderUnlessOverriddenOrNotWritable) {
+  struct Case {
+    const char* name;
+    SettingsPlace place;
+    std::string expect;
+  };
+  const Case cases[] = {
+      {"beside the program", {.program = "/opt/kestrel"}, "/opt/kestrel/"},
+      {"a program in the root folder", {.program = ""}, "/"},
+      {"the override wins", {.configDir = "/tmp/k", .program = "/opt/kestrel"}, "/tmp/k/"},
+      {"an empty override counts as none", {.configDir = "", .program = "/opt/kestrel"},
+       "/opt/kestrel/"},
+      {"installed: the XDG folder",
+       {.program = "/usr/bin", .programWritable = false, .xdgConfigHome = "/home/p/.cfg",
+        .home = "/home/p"},
+       "/home/p/.cfg/kestrel/"},
+      {"installed, no XDG_CONFIG_HOME: ~/.config",
+       {.program = "/usr/bin", .programWritable = false, .home = "/home/p"},
+       "/home/p/.config/kestrel/"},
+      {"installed, an empty XDG_CONFIG_HOME counts as none",
+       {.program = "/usr/bin", .programWritable = false, .xdgConfigHome = "", .home = "/home/p"},
+       "/home/p/.config/kestrel/"},
+      {"installed with no home at all: the program's folder",
+       {.program = "/usr/bin", .programWritable = false}, "/usr/bin/"},
+      {"the program's path unknown: the current folder", {}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(SettingsFolderFor(c.place), c.expect);
+  }
+}
+
 class CConfigFileTest : public ::testing::Test {
  protected:
   TempDir dir;
