@@ -124,4 +124,8 @@ void EventLog::ZoomReset(WindowId window) {
   Line("zoom-reset", Hex(window));
 }
 
+void EventLog::TickerError(std::string_view text) {
+  Line("ticker", "error " + QuoteForLog(text));
+}
+
 }  // namespace kestrel

@@ -48,6 +48,8 @@ class EventLog {
   void AutoPlayOn();
   void AutoPlayOff(StopReason reason);
   void ZoomReset(WindowId window);
+  // The news ticker ended with this failure.
+  void TickerError(std::string_view text);
 
  private:
   void Line(std::string_view event, std::string_view fields);

@@ -20,13 +20,21 @@ void MainWindowView::SetText(int slot, const std::string& text) {
   if (recentStatus_.size() > kRecentStatusLines) recentStatus_.pop_front();
 }
 
-void MainWindowView::ShowState(const StateString& state) { display_.ShowState(state); }
+void MainWindowView::ShowState(const StateString& state) {
+  display_.ShowState(state);
+}
 
-void MainWindowView::ShowMove(const MoveList& moves) { display_.ShowMove(moves); }
+void MainWindowView::ShowMove(const MoveList& moves) {
+  display_.ShowMove(moves);
+}
 
-void MainWindowView::SetAutoPlayLook(bool on) { window_.SetAutoPlayLook(on); }
+void MainWindowView::SetAutoPlayLook(bool on) {
+  window_.SetAutoPlayLook(on);
+}
 
-void MainWindowView::EnableShowHint(bool enabled) { window_.EnableShowHint(enabled); }
+void MainWindowView::EnableShowHint(bool enabled) {
+  window_.EnableShowHint(enabled);
+}
 
 bool MainWindowView::IsOverAutoPlayButton(Point screen) {
   return window_.IsOverAutoPlayButton(screen);

@@ -31,4 +31,12 @@ struct Rect {
   friend constexpr bool operator==(const Rect&, const Rect&) = default;
 };
 
+// A width and a height in pixels.
+struct PixelSize {
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+
+  friend constexpr bool operator==(const PixelSize&, const PixelSize&) = default;
+};
+
 }  // namespace kestrel

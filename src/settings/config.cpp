@@ -13,7 +13,9 @@ namespace kestrel {
 
 namespace {
 
-bool Given(const char* text) { return text != nullptr && *text != '\0'; }
+bool Given(const char* text) {
+  return text != nullptr && *text != '\0';
+}
 
 std::string WithSlash(std::string folder) {
   if (folder.empty() || folder.back() != '/') folder += '/';
@@ -53,7 +55,9 @@ std::string SettingsFolder() {
   return folder;
 }
 
-std::string DefaultSettingsPath() { return SettingsFolder() + std::string(kSettingsFileName); }
+std::string DefaultSettingsPath() {
+  return SettingsFolder() + std::string(kSettingsFileName);
+}
 
 CConfig::CConfig() : path(DefaultSettingsPath()) {}
 

@@ -28,13 +28,6 @@ inline constexpr std::size_t kPictureButtons = 16;
 // (60, 61). Positions outside 0..21 have no place.
 std::optional<Point> DisplayPlace(std::int32_t statePosition);
 
-struct PixelSize {
-  std::int32_t width = 0;
-  std::int32_t height = 0;
-
-  friend constexpr bool operator==(const PixelSize&, const PixelSize&) = default;
-};
-
 // The size of the game picture for a display region (both corners included):
 // at most 210 x 160, each axis shrunk on its own; a smaller region keeps its
 // size. Zero for a region with no width or no height.

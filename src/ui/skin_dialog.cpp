@@ -64,7 +64,7 @@ bool CSkinDialog::SetText(int slot, const QString& text, bool repaint) {
   if (!IsSlot(slot)) return false;
   const auto index = static_cast<std::size_t>(slot);
   texts_[index] = text;
-  if (repaint) update(ToQRect(textRects_[index]));
+  if (repaint) update(ToQRect(textRects_[index]).translated(0, topInset_));
   return true;
 }
 
@@ -102,7 +102,17 @@ bool CSkinDialog::IsOverAutoPlayButton(Point screen) const {
 }
 
 void CSkinDialog::InvalidateRankArea() {
-  update(ToQRect(kRankPlace));
+  update(ToQRect(kRankPlace).translated(0, topInset_));
+}
+
+void CSkinDialog::SetTopInset(std::int32_t px) {
+  const std::int32_t delta = px - topInset_;
+  topInset_ = px;
+  for (CBitmapBtn* button : {autoPlay_, playHint_, showHint_, collapse_}) {
+    button->move(button->x(), button->y() + delta);
+  }
+  resize(width(), height() + delta);
+  update();
 }
 
 void CSkinDialog::paintEvent(QPaintEvent* /*event*/) {
@@ -111,8 +121,10 @@ void CSkinDialog::paintEvent(QPaintEvent* /*event*/) {
   // A window larger than the skin (enlarged for a dense screen) is black
   // where the skin ends.
   painter.fillRect(client, Qt::black);
+  // Everything below is drawn in the skin's own coordinates.
+  painter.translate(0, topInset_);
   const QRect source(0, SkinSourceTop(expanded_, collapsedOffset_), client.width(),
-                     client.height());
+                     client.height() - topInset_);
   painter.drawImage(QPoint(0, 0), skin_, source);
 
   painter.setFont(font_);
@@ -135,7 +147,8 @@ void CSkinDialog::paintEvent(QPaintEvent* /*event*/) {
 
 void CSkinDialog::resizeEvent(QResizeEvent* event) {
   QDialog::resizeEvent(event);
-  textRects_ = TextRectsAfterResize(textRects_, event->size().width(), event->size().height());
+  textRects_ =
+      TextRectsAfterResize(textRects_, event->size().width(), event->size().height() - topInset_);
 }
 
 void CSkinDialog::mousePressEvent(QMouseEvent* event) {

@@ -68,6 +68,11 @@ class CSkinDialog : public QDialog {
   CBitmapBtn& CollapseButton() { return *collapse_; }
   const CBitmapBtn& AutoPlayButton() const { return *autoPlay_; }
 
+  // Room above the skin for a menu bar: the skin, texts, badge and buttons
+  // move `px` pixels down and the window grows by as much.
+  void SetTopInset(std::int32_t px);
+  std::int32_t TopInset() const { return topInset_; }
+
   // The texts' font: Arial at 13 pixels (10 points at 96 dots per inch), or
   // its metric twin Liberation Sans where Arial is not installed.
   static QFont TextFont();
@@ -90,6 +95,7 @@ class CSkinDialog : public QDialog {
   TextRects textRects_{};
   bool expanded_ = true;
   std::int32_t collapsedOffset_ = 0;
+  std::int32_t topInset_ = 0;
 };
 
 }  // namespace kestrel

@@ -46,6 +46,7 @@ TEST(EventLog, EveryEventsLine) {
   clock.Advance(3600000);
   log.AutoPlayOff(StopReason::kTimeLimit);
   log.ZoomReset(0x4a00007);
+  log.TickerError("Failed to download ticker file");
   const std::string expected =
       "1234 status \"Monitoring game...\"\n"
       "1234 window 0x4a00007 \"Plumkin \\\"Slots\\\" - Chromium\"\n"
@@ -59,7 +60,8 @@ TEST(EventLog, EveryEventsLine) {
       "1234 counters spins=3 coins=-600\n"
       "1234 autoplay on\n"
       "3601234 autoplay off reason=time-limit\n"
-      "3601234 zoom-reset 0x4a00007\n";
+      "3601234 zoom-reset 0x4a00007\n"
+      "3601234 ticker error \"Failed to download ticker file\"\n";
   EXPECT_EQ(out.str(), expected);
   // The tests' reader of the log takes every one of these lines.
   std::istringstream lines(out.str());
