@@ -40,7 +40,9 @@ const std::vector<std::string> kTickerTags = {"ALL", "PLUMKIN SLOTS", "COPPER LO
 constexpr std::uint32_t kTickerTextColour = 0xFFFFFF;        // white, as 0x00BBGGRR
 constexpr std::uint32_t kTickerBackgroundColour = 0x0000FF;  // red, as 0x00BBGGRR
 
-QRect ToQRect(const SkinRect& r) { return QRect(r.left, r.top, r.Width(), r.Height()); }
+QRect ToQRect(const SkinRect& r) {
+  return QRect(r.left, r.top, r.Width(), r.Height());
+}
 
 }  // namespace
 
@@ -194,8 +196,7 @@ void CBaseTemplateDlg::changeEvent(QEvent* event) {
   // Minimised with the tray wanted: hidden a moment later, the icon shown.
   // Without a tray the window stays minimised in the task bar, where it can
   // be found again.
-  if ((windowState() & Qt::WindowMinimized) && settings_.minimizeToTray &&
-      options_.trayAvailable) {
+  if ((windowState() & Qt::WindowMinimized) && settings_.minimizeToTray && options_.trayAvailable) {
     trayTimer_.start(kTrayDelayMs);
   }
 }

@@ -82,6 +82,7 @@ inline bool IsEventLine(std::string_view event) {
       "autoplay on",
       "autoplay off reason=W",
       "zoom-reset H",
+      "ticker error Q",
   };
   for (const std::string_view pattern : kPatterns) {
     if (MatchesLogPattern(event, pattern)) return true;
