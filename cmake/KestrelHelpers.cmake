@@ -64,3 +64,13 @@ function(kestrel_add_test name)
       PROPERTIES TIMEOUT ${ARG_TIMEOUT})
   endif()
 endfunction()
+
+# Leaves a target out of the thread sanitizer's instrumentation. For code that
+# runs on one thread only and moves many pixels (the practice renderer, the
+# simulated desktop): instrumented, it makes an hour of simulated play take
+# minutes, and no other thread ever touches its memory.
+function(kestrel_no_thread_sanitizer target)
+  if(CMAKE_CXX_FLAGS MATCHES "-fsanitize=thread")
+    target_compile_options(${target} PRIVATE -fno-sanitize=thread)
+  endif()
+endfunction()

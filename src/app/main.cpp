@@ -1,8 +1,10 @@
 // kestrel: the program a player runs.
 #include <QApplication>
+#include <QDialog>
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSystemTrayIcon>
+#include <QWidget>
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
@@ -23,6 +25,21 @@
 #include "ticker/ticker_address.h"
 
 namespace {
+
+// Where the window opens: at the screen's top right, beside a browser that
+// shows the game from the left, so that it never covers the game.
+void PlaceBesideTheGame(QWidget& window) {
+  constexpr int kMarginPx = 8;
+  // Room for the window manager's borders and title bar: not every window
+  // manager places the frame, rather than the window, where Qt asks.
+  constexpr int kFrameAllowancePx = 12;
+  constexpr int kTitleAllowancePx = 32;
+  const QScreen* screen = QGuiApplication::primaryScreen();
+  if (screen == nullptr) return;
+  const QRect free = screen->availableGeometry();
+  window.move(free.right() + 1 - window.width() - kFrameAllowancePx - kMarginPx,
+              free.top() + kMarginPx + kTitleAllowancePx);
+}
 
 int Fail(const std::string& message) {
   std::fprintf(stderr, "kestrel: %s\n", message.c_str());
@@ -80,7 +97,12 @@ int main(int argc, char** argv) {
   }
 
   CBaseTemplateDlg window(*desktop, state, settings, log, options);
+  PlaceBesideTheGame(window);
+  // The program ends when the window is closed (its close box, Escape, Exit
+  // in the tray's menu), not whenever it is hidden: it hides in the tray, and
+  // hides for a moment when its always-on-top flag changes.
+  QApplication::setQuitOnLastWindowClosed(false);
+  QObject::connect(&window, &QDialog::finished, &application, &QApplication::quit);
   window.show();
-  window.exec();
-  return 0;
+  return application.exec();
 }
