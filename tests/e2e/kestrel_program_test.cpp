@@ -3,6 +3,8 @@
 // through XTest as a user clicks them, show and play hints and switch
 // auto-play; minimised, it hides in a tray when there is one and stays in
 // reach when there is none.
+#include "tests/e2e/support/kestrel_program.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -17,7 +19,6 @@
 #include "platform/x11/x11_desktop.h"
 #include "practice/layout.h"
 #include "tests/e2e/support/browser.h"
-#include "tests/e2e/support/kestrel_program.h"
 #include "tests/x11/support/test_client.h"
 #include "tests/x11/support/x_server.h"
 #include "ui/display_model.h"
@@ -63,9 +64,9 @@ class KestrelProgramTest : public ::testing::Test {
       s.problem = s.server->Problem();
       return;
     }
-    s.folder = (std::filesystem::temp_directory_path() /
-                ("kestrel-program-" + std::to_string(::getpid())))
-                   .string();
+    s.folder =
+        (std::filesystem::temp_directory_path() / ("kestrel-program-" + std::to_string(::getpid())))
+            .string();
     std::filesystem::create_directories(s.folder);
     const std::string picture = s.folder + "/screen.bmp";
     if (xtest::RunProgram({KESTREL_PRACTICE_TOOL, "render", "8", "--width", "1024", "--height",
@@ -111,7 +112,8 @@ class KestrelProgramTest : public ::testing::Test {
     ASSERT_TRUE(State().problem.empty()) << State().problem;
     desktop_ = Connect();
     ASSERT_TRUE(desktop_);
-    folder_ = State().folder + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    folder_ =
+        State().folder + "/" + ::testing::UnitTest::GetInstance()->current_test_info()->name();
     std::filesystem::create_directories(folder_);
   }
 
@@ -167,9 +169,8 @@ class KestrelProgramTest : public ::testing::Test {
     const std::string file = std::string(KESTREL_OUT_DIR) + "/" + name;
     const std::string import = xtest::FindProgram("import");
     ASSERT_FALSE(import.empty()) << "imagemagick is not installed";
-    const xtest::ProgramRun run = xtest::RunProgram({import, "-window", "root", file},
-                                                    {{"DISPLAY", State().server->Display()}},
-                                                    kToolBound);
+    const xtest::ProgramRun run = xtest::RunProgram(
+        {import, "-window", "root", file}, {{"DISPLAY", State().server->Display()}}, kToolBound);
     EXPECT_EQ(run.status, 0) << "screenshot " << file << ": " << run.err;
   }
 
@@ -203,8 +204,8 @@ TEST_F(KestrelProgramTest, FindsTheGameAndItsButtonsShowPlayAndAutoPlay) {
 
   // Play Hint presses SPIN once, then stops.
   ASSERT_TRUE(kestrel_->ClickButton(*desktop_, kPlayHintPlace));
-  ASSERT_TRUE(kestrel_->WaitForLog([](const std::string& e) { return e.starts_with("click "); },
-                                   kActBound))
+  ASSERT_TRUE(
+      kestrel_->WaitForLog([](const std::string& e) { return e.starts_with("click "); }, kActBound))
       << kestrel_->LogText();
   std::this_thread::sleep_for(3000ms);
   ASSERT_EQ(Clicks().size(), 1u) << kestrel_->LogText();
@@ -233,8 +234,8 @@ TEST_F(KestrelProgramTest, WithATrayMinimisingHidesTheWindowThere) {
   const std::string trayer = xtest::FindProgram("trayer");
   ASSERT_FALSE(trayer.empty()) << "trayer is not installed (scripts/install-deps installs it)";
   xtest::Process trayProcess({trayer, "--edge", "top", "--align", "left", "--widthtype", "pixel",
-                       "--width", "120", "--height", "24", "--SetDockType", "true"},
-                      {{"DISPLAY", State().server->Display()}}, folder_ + "/trayer.log");
+                              "--width", "120", "--height", "24", "--SetDockType", "true"},
+                             {{"DISPLAY", State().server->Display()}}, folder_ + "/trayer.log");
   ASSERT_TRUE(trayProcess.Running());
   const WindowId panel = WaitForWindow(*desktop_, "panel", 10000ms);
   ASSERT_NE(panel, kNoWindow) << "trayer showed no panel";
@@ -280,9 +281,8 @@ TEST_F(KestrelProgramTest, WithoutATrayAMinimisedWindowStaysInReach) {
   settings.minimizeToTray = true;
   ASSERT_NO_FATAL_FAILURE(Start(settings));
   xtest::TestClient client(State().server->Display());
-  ASSERT_TRUE(client.Iconify(kestrel_->Window() == kNoWindow
-                                 ? 0
-                                 : static_cast<xcb_window_t>(kestrel_->Window())));
+  ASSERT_TRUE(client.Iconify(
+      kestrel_->Window() == kNoWindow ? 0 : static_cast<xcb_window_t>(kestrel_->Window())));
   std::this_thread::sleep_for(1000ms);  // far longer than the tray's delay
   const std::optional<WindowInfo> info = desktop_->Describe(kestrel_->Window());
   ASSERT_TRUE(info);

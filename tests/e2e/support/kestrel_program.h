@@ -8,8 +8,8 @@
 #include <vector>
 
 #include "platform/desktop.h"
-#include "platform/x11/x11_desktop.h"
 #include "platform/geometry.h"
+#include "platform/x11/x11_desktop.h"
 #include "settings/settings.h"
 #include "tests/x11/support/x_server.h"
 #include "ui/skin_layout.h"

@@ -1,0 +1,215 @@
+// kestrel-demo: Kestrel plays the practice page on a virtual display, the
+// way a user would have it play: Xvfb with openbox, the page in Chromium (or
+// Firefox), Kestrel beside it, AutoPlay clicked. It prints what the page
+// says next to what Kestrel counted, and saves a picture of the screen.
+#include <unistd.h>
+
+#include <chrono>
+#include <csignal>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+#include "app/counting_rule.h"
+#include "tests/e2e/support/kestrel_program.h"
+#include "tests/e2e/support/practice_session.h"
+
+namespace {
+
+using namespace std::chrono_literals;
+using namespace kestrel;
+using namespace kestrel::e2e;
+
+volatile std::sig_atomic_t interrupted = 0;
+
+struct DemoOptions {
+  int seconds = 60;
+  BrowserKind browser = BrowserKind::kChromium;
+  int seed = 7;
+  std::string out = "out";
+  std::string page = KESTREL_PRACTICE_WEB;
+};
+
+const char* const kUsage =
+    "Usage: kestrel-demo [--seconds N] [--browser chromium|firefox] [--seed N] [--out DIR]\n"
+    "                    [--page DIR]\n"
+    "\n"
+    "Starts a virtual display (Xvfb, 1920 x 1080, with openbox), opens the practice page\n"
+    "in the browser, starts Kestrel beside it, clicks its AutoPlay button and lets it play\n"
+    "for N seconds (60 by default). Then prints what the page records next to what\n"
+    "Kestrel counted, and saves DIR/demo.png (a picture of the screen) and DIR/demo.log\n"
+    "(Kestrel's event log); DIR is out/ by default. Everything it starts, it stops.\n"
+    "Exits with 0 when Kestrel's counts agree with the page and no click missed.\n";
+
+bool ParseNumber(std::string_view text, int low, int high, int* value) {
+  try {
+    std::size_t used = 0;
+    const int n = std::stoi(std::string(text), &used);
+    if (used != text.size() || n < low || n > high) return false;
+    *value = n;
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+int Fail(const std::string& text) {
+  std::fprintf(stderr, "kestrel-demo: %s\n", text.c_str());
+  return 1;
+}
+
+std::string Last(const KestrelProgram& kestrel, const std::string& start) {
+  std::string last;
+  for (const std::string& e : kestrel.LogEvents()) {
+    if (e.starts_with(start)) last = e;
+  }
+  return last;
+}
+
+int Count(const KestrelProgram& kestrel, const std::string& start) {
+  int n = 0;
+  for (const std::string& e : kestrel.LogEvents()) n += e.starts_with(start);
+  return n;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  DemoOptions o;
+  const std::vector<std::string_view> args(argv + 1, argv + argc);
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string_view a = args[i];
+    const bool hasValue = i + 1 < args.size();
+    if (a == "--help" || a == "-h") {
+      std::fputs(kUsage, stdout);
+      return 0;
+    } else if (a == "--seconds" && hasValue) {
+      if (!ParseNumber(args[++i], 5, 86400, &o.seconds)) return Fail("--seconds takes 5 to 86400");
+    } else if (a == "--seed" && hasValue) {
+      if (!ParseNumber(args[++i], 0, 1 << 30, &o.seed)) return Fail("--seed takes a number");
+    } else if (a == "--browser" && hasValue) {
+      const std::string_view b = args[++i];
+      if (b == "chromium") {
+        o.browser = BrowserKind::kChromium;
+      } else if (b == "firefox") {
+        o.browser = BrowserKind::kFirefox;
+      } else {
+        return Fail("--browser takes chromium or firefox");
+      }
+    } else if (a == "--out" && hasValue) {
+      o.out = std::string(args[++i]);
+    } else if (a == "--page" && hasValue) {
+      o.page = std::string(args[++i]);
+    } else {
+      std::fprintf(stderr, "kestrel-demo: unknown argument '%s'\n%s", std::string(a).c_str(),
+                   kUsage);
+      return 2;
+    }
+  }
+  if (!std::filesystem::exists(o.page + "/index.html")) {
+    return Fail("no practice page in " + o.page + " (build the target practice-web)");
+  }
+  std::signal(SIGINT, [](int) { interrupted = 1; });
+  std::signal(SIGTERM, [](int) { interrupted = 1; });
+
+  const std::string folder = (std::filesystem::temp_directory_path() /
+                              ("kestrel-demo-" + std::to_string(::getpid())))
+                                 .string();
+  std::filesystem::create_directories(o.out);
+  int status = 1;
+  {
+    SessionOptions session;
+    session.browser = o.browser;
+    session.pageFolder = o.page;
+    session.query = "seed=" + std::to_string(o.seed);
+    session.folder = folder;
+    const char* browserName = o.browser == BrowserKind::kChromium ? "Chromium" : "Firefox ESR";
+    std::printf("Kestrel demo: the practice page in %s on a virtual display, Kestrel beside it\n",
+                browserName);
+    std::fflush(stdout);
+    PracticeSession page(session);
+    if (!page.Problem().empty()) return Fail(page.Problem());
+    std::printf("  display %s: the page shows (seed %d)\n", page.Display().c_str(), o.seed);
+
+    Settings settings;
+    settings.playSpeed = 1;
+    KestrelProgram kestrel(page.Display(), folder, settings);
+    if (!kestrel.Problem().empty()) return Fail(kestrel.Problem());
+    const std::optional<std::string> found =
+        kestrel.WaitForLogLine("status \"Monitoring game...\"", 15000ms);
+    if (!found) return Fail("Kestrel did not find the game; its log:\n" + kestrel.LogText());
+    std::printf("  Kestrel found the game: \"Monitoring game...\"\n");
+
+    if (!kestrel.ClickButton(page.Desktop(), kAutoPlayPlace) ||
+        !kestrel.WaitForLogLine("autoplay on", 10000ms)) {
+      return Fail("AutoPlay did not start; its log:\n" + kestrel.LogText());
+    }
+    std::printf("  AutoPlay clicked; Kestrel plays for %d s (Ctrl+C ends the demo)\n", o.seconds);
+    std::fflush(stdout);
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(o.seconds);
+    auto nextReport = std::chrono::steady_clock::now() + 10s;
+    while (std::chrono::steady_clock::now() < end && !interrupted) {
+      std::this_thread::sleep_for(200ms);
+      if (std::chrono::steady_clock::now() >= nextReport) {
+        nextReport += 10s;
+        const std::optional<PageTruth> t = page.Truth();
+        if (t) {
+          std::printf("    page: spins %lld, balance %lld | Kestrel: %s\n",
+                      static_cast<long long>(t->spins), static_cast<long long>(t->coins),
+                      Last(kestrel, "counters ").c_str());
+          std::fflush(stdout);
+        }
+      }
+    }
+    page.SaveScreenshot(o.out + "/demo.png");
+    // Stop: the pointer may be away on the game for one of Kestrel's clicks.
+    bool stopped = false;
+    for (int attempt = 0; attempt < 8 && !stopped; ++attempt) {
+      kestrel.ClickButton(page.Desktop(), kAutoPlayPlace);
+      stopped = kestrel.WaitForLogLine("autoplay off reason=button", 1500ms).has_value();
+    }
+    // Let the page come back to its play screen and Kestrel read it.
+    WaitFor(
+        [&] {
+          const std::optional<PageTruth> t = page.Truth();
+          return t && t->screen == kPlayScreen;
+        },
+        20000ms);
+    std::this_thread::sleep_for(3000ms);
+
+    const std::optional<PageTruth> truth = page.Truth();
+    const std::optional<std::vector<StartPoint>> history = page.History();
+    std::filesystem::copy_file(kestrel.LogPath(), o.out + "/demo.log",
+                               std::filesystem::copy_options::overwrite_existing);
+    if (!truth || !history) return Fail("the page's record could not be read");
+    const CounterTally expected = CountStartPoints(*history);
+    int spins = -1, coins = 0;
+    std::sscanf(Last(kestrel, "counters ").c_str(), "counters spins=%d coins=%d", &spins, &coins);
+
+    std::printf("\n  %-34s %12s %12s\n", "", "the page", "Kestrel");
+    std::printf("  %-34s %12lld %12d\n", "spins (Kestrel's counting rule)",
+                static_cast<long long>(expected.spins), spins);
+    std::printf("  %-34s %12lld %12d\n", "coins won or lost since counting",
+                static_cast<long long>(expected.coins), coins);
+    std::printf("  %-34s %12lld %12d\n", "clicks", static_cast<long long>(truth->clicks),
+                Count(kestrel, "click "));
+    std::printf("  %-34s %12lld\n", "clicks that hit no button", static_cast<long long>(truth->misses));
+    std::printf("  %-34s %12lld\n", "spins made (the page's count)",
+                static_cast<long long>(truth->spins));
+    std::printf("  %-34s %12lld\n", "balance", static_cast<long long>(truth->coins));
+    const bool agree = expected.spins == spins && expected.coins == coins && truth->misses == 0 &&
+                       truth->clicks == Count(kestrel, "click ") && stopped;
+    std::printf("\n  %s\n", agree ? "Kestrel's counts agree with the page, and no click missed."
+                                   : "Kestrel's counts and the page DISAGREE.");
+    std::printf("  screenshot: %s/demo.png, Kestrel's log: %s/demo.log\n", o.out.c_str(),
+                o.out.c_str());
+    status = agree ? 0 : 1;
+  }
+  std::error_code ec;
+  std::filesystem::remove_all(folder, ec);
+  return status;
+}

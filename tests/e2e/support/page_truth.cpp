@@ -1,0 +1,59 @@
+#include "tests/e2e/support/page_truth.h"
+
+#include <cstdio>
+#include <sstream>
+
+namespace kestrel::e2e {
+
+std::optional<PageTruth> ParsePageTitle(const std::string& title) {
+  PageTruth t;
+  long long spins = 0, coins = 0, bet = 0, clicks = 0, misses = 0;
+  int screen = 0;
+  int used = 0;
+  if (std::sscanf(title.c_str(),
+                  "Plumkin Slots practice - spins %lld coins %lld bet %lld screen %d clicks %lld "
+                  "misses %lld%n",
+                  &spins, &coins, &bet, &screen, &clicks, &misses, &used) != 6) {
+    return std::nullopt;
+  }
+  t.spins = spins;
+  t.coins = coins;
+  t.bet = bet;
+  t.screen = screen;
+  t.clicks = clicks;
+  t.misses = misses;
+  return t;
+}
+
+std::optional<std::vector<StartPoint>> ParseHistory(const std::string& title) {
+  const std::string start = std::string(kHistoryTitleStart) + " ";
+  if (!title.starts_with(start)) return std::nullopt;
+  std::vector<StartPoint> points;
+  // The entries hold no space; the browser's name may follow after one.
+  std::string list = title.substr(start.size());
+  list = list.substr(0, list.find(' '));
+  std::istringstream entries(list);
+  for (std::string entry; std::getline(entries, entry, ',');) {
+    long long spin = 0, balance = 0;
+    char mark = 0;
+    const int read = std::sscanf(entry.c_str(), "%lld:%lld%c", &spin, &balance, &mark);
+    if (read < 2 || (read == 3 && mark != 'r')) return std::nullopt;
+    points.push_back({spin, balance, read == 3});
+  }
+  return points;
+}
+
+CounterTally CountStartPoints(const std::vector<StartPoint>& points) {
+  StateString atSpin(kStateLength, '.');
+  atSpin[static_cast<std::size_t>(SlotIndex(ButtonSlot::kSpin))] = 'X';
+  CounterTally tally;
+  tally.counting = true;
+  for (const StartPoint& p : points) {
+    CountRead(
+        tally, atSpin, [] { return true; },
+        [&p] { return static_cast<std::int32_t>(p.balance); }, [&p] { return p.redMark; });
+  }
+  return tally;
+}
+
+}  // namespace kestrel::e2e
