@@ -108,8 +108,7 @@ class Builder {
                   std::int32_t mode, std::int32_t frame) {
     std::int32_t n = 0;
     for (const Rect& patch : DiffPatches(from, to)) {
-      const std::size_t sprite =
-          AddSprite(name + "-" + std::to_string(n++), to.Copy(patch));
+      const std::size_t sprite = AddSprite(name + "-" + std::to_string(n++), to.Copy(patch));
       AddLayer(sprite, {patch.left, patch.top}, when, mode, frame);
     }
   }
@@ -290,11 +289,12 @@ SheetResult MakeSpriteSheet() {
     const Point origin = OriginInFrame(one);
     std::vector<Point>& places = sheet.markerPlaces[mode];
     for (const Point& place : DefaultPickPlaces()) {
-      places.push_back({origin.x + place.x - kMarkerCentre.x, origin.y + place.y - kMarkerCentre.y});
+      places.push_back(
+          {origin.x + place.x - kMarkerCentre.x, origin.y + place.y - kMarkerCentre.y});
     }
     const Point first = places.front();
-    const Bitmap drawn =
-        shown.picture.Copy({first.x, first.y, first.x + kMarkerWidth - 1, first.y + kMarkerHeight - 1});
+    const Bitmap drawn = shown.picture.Copy(
+        {first.x, first.y, first.x + kMarkerWidth - 1, first.y + kMarkerHeight - 1});
     if (!SamePixels(drawn, marker)) {
       return {std::nullopt, "screen " + std::to_string(mode) + " draws the pick marker otherwise"};
     }

@@ -111,11 +111,11 @@ std::string FontJson(GlyphSet set) {
       const std::optional<GlyphInk> ink = InkOf(set, ch, v);
       if (!ink) continue;
       out += v > 0 ? "," : "";
-      out += "{\"w\":" + std::to_string(ink->width) + ",\"h\":" + std::to_string(ink->height) +
-             ",\"box\":" +
-             Numbers({ink->textBox.left, ink->textBox.top, ink->textBox.right,
-                      ink->textBox.bottom}) +
-             ",\"drop\":" + std::to_string(ink->drop) + ",\"cover\":[";
+      out +=
+          "{\"w\":" + std::to_string(ink->width) + ",\"h\":" + std::to_string(ink->height) +
+          ",\"box\":" +
+          Numbers({ink->textBox.left, ink->textBox.top, ink->textBox.right, ink->textBox.bottom}) +
+          ",\"drop\":" + std::to_string(ink->drop) + ",\"cover\":[";
       for (std::size_t i = 0; i < ink->cover.size(); ++i) {
         out += (i > 0 ? "," : "") + std::to_string(ink->cover[i]);
       }
@@ -146,7 +146,9 @@ std::string SheetScript(const SpriteSheet& sheet) {
           ",\"x\":" + std::to_string(l.at.x) + ",\"y\":" + std::to_string(l.at.y) +
           ",\"when\":" + Quoted(NameOf(l.when)) + ",\"on\":" + ShownInJson(l.shownIn) + "}";
   }
-  js += "],\n\"markers\":{\"sprite\":" + std::to_string(sheet.markerSprite) + ",\"places\":{";
+  const Bitmap& marker = sheet.sprites[sheet.markerSprite].picture;
+  js += "],\n\"markers\":{\"sprite\":" + std::to_string(sheet.markerSprite) +
+        ",\"size\":" + Numbers({marker.width, marker.height}) + ",\"places\":{";
   bool firstMode = true;
   for (const auto& [mode, places] : sheet.markerPlaces) {
     js += (firstMode ? "" : ",") + Quoted(std::to_string(mode)) + ":[";
@@ -159,7 +161,8 @@ std::string SheetScript(const SpriteSheet& sheet) {
   js += "}},\n\"buttons\":{";
   bool firstButton = true;
   for (const auto& [name, r] : PageButtons()) {
-    js += (firstButton ? "" : ",") + Quoted(name) + ":" + Numbers({r.left, r.top, r.right, r.bottom});
+    js +=
+        (firstButton ? "" : ",") + Quoted(name) + ":" + Numbers({r.left, r.top, r.right, r.bottom});
     firstButton = false;
   }
   js += "},\n\"choices\":[";
@@ -178,8 +181,8 @@ std::string SheetScript(const SpriteSheet& sheet) {
           Numbers({t.area.box.left, t.area.box.top, t.area.box.right, t.area.box.bottom}) +
           ",\"top\":" + std::to_string(t.area.top) +
           ",\"set\":" + Quoted(std::to_string(static_cast<std::int32_t>(t.area.set))) +
-          ",\"fillPaper\":" + (t.area.fillPaper ? "true" : "false") + ",\"under\":" +
-          Numbers({t.under.left, t.under.top, t.under.Width(), t.under.Height()}) +
+          ",\"fillPaper\":" + (t.area.fillPaper ? "true" : "false") +
+          ",\"under\":" + Numbers({t.under.left, t.under.top, t.under.Width(), t.under.Height()}) +
           ",\"pixels\":" + Quoted(Base64Rgb(t.underPicture)) + ",\"on\":" + ShownInJson(t.shownIn) +
           "}";
   }
