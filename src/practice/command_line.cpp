@@ -139,6 +139,14 @@ ParsedCommand ParsePracticeCommand(std::span<const std::string_view> args) {
     if (!set)
       return Fail("bad glyph set '" + std::string(args[1]) + "' (2013, 2001, 2004 or 2005)");
     command.glyphSet = *set;
+  } else if (verb == "export") {
+    command.kind = PracticeCommand::Kind::kExport;
+    if (args.size() != 2) return Fail("export takes one folder: export DIR");
+    if (args[1].empty() || args[1].front() == '-') {
+      return Fail("bad folder '" + std::string(args[1]) + "'");
+    }
+    command.out = args[1];
+    return {command, {}};
   } else {
     return Fail("unknown command '" + std::string(verb) + "' (see kestrel-practice --help)");
   }
@@ -161,6 +169,7 @@ std::string PracticeUsage() {
 usage:
   kestrel-practice render MODE --out FILE.bmp [options]
   kestrel-practice glyphs SET --out FILE.bmp
+  kestrel-practice export DIR
   kestrel-practice --help
 
 render draws one screen of the game in a browser window, as a 24-bit BMP.
@@ -196,6 +205,10 @@ options (window positions in pixels):
 
 glyphs draws every glyph of a glyph set (2013 rank, 2001 dark, 2004 bet,
 2005 coins) in glyph-table order, for learning the glyph table.
+
+export writes the practice page's pictures into DIR: sprites/*.bmp and
+sprites.js, which tells the page where each goes and how to write the
+numbers (copy practice/web/ beside them, or run scripts/practice-page).
 
 Bad input prints one line on stderr and exits with status 2.
 )";

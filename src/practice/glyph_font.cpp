@@ -364,6 +364,14 @@ Rect TextBoxOf(GlyphSet set, char ch, std::int32_t variant) {
   return v == nullptr ? Rect{0, 0, -1, -1} : v->textBox;
 }
 
+std::optional<GlyphInk> InkOf(GlyphSet set, char ch, std::int32_t variant) {
+  static_assert(kShiftedFull == kGlyphInkFull);
+  const Variant* v = VariantOf(set, ch, variant);
+  if (v == nullptr) return std::nullopt;
+  return GlyphInk{v->shifted.width, v->shifted.height, v->shifted.value, v->textBox,
+                  CellDrop(set, *v)};
+}
+
 Rect DrawGlyph(Bitmap& bitmap, Point topLeft, GlyphSet set, char ch, std::int32_t variant) {
   const Variant* v = VariantOf(set, ch, variant);
   if (v == nullptr) return {0, 0, -1, -1};

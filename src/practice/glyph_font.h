@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -72,6 +73,21 @@ Rect TextBoxOf(GlyphSet set, char ch, std::int32_t variant);
 // sees exactly ShapeOf(). Returns the text box drawn, window coordinates; an
 // empty rectangle (nothing drawn) for an unknown character or variant.
 Rect DrawGlyph(Bitmap& bitmap, Point topLeft, GlyphSet set, char ch, std::int32_t variant);
+
+// How DrawGlyph inks a variant: the ink's share of each pixel of the glyph's
+// map, in 1/kGlyphInkFull, blended over what is there as
+// (under * (kGlyphInkFull - cover) + ink * cover + kGlyphInkFull / 2) / kGlyphInkFull
+// per channel. Map pixel (x, y) lands on the cell's (x - 1, y - 1).
+inline constexpr std::int32_t kGlyphInkFull = 4096;
+struct GlyphInk {
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  std::vector<std::int32_t> cover;  // row-major
+  Rect textBox;                     // as TextBoxOf
+  std::int32_t drop = 0;            // rows WriteText puts the cell below the glyph tops
+};
+// The ink of a variant; nullopt for an unknown character or variant.
+std::optional<GlyphInk> InkOf(GlyphSet set, char ch, std::int32_t variant);
 
 // Blank columns the writer leaves between the text of neighbouring glyphs,
 // and the extra columns a space adds.

@@ -137,9 +137,8 @@ void DrawPlayerCard(Canvas& c) {
   FillRoundRect(c.b, badge, 5, Rgb(120, 70, 12));
   FillRoundRect(c.b, {badge.left + 1, badge.top + 1, badge.right - 1, badge.bottom - 1}, 4,
                 ReadingOf(GlyphSet::kRank).paperColour);
-  const std::string text = "Rank " + std::to_string(c.state.rank);
-  WriteText(c.b, {badge.left + 2, badge.top, badge.right - 2, badge.bottom}, 3, GlyphSet::kRank,
-            text, false);
+  WriteField(c, {badge.left + 2, badge.top, badge.right - 2, badge.bottom}, 3, GlyphSet::kRank,
+             TextField::kBadgeRank, "Rank ", false);
 }
 
 void DrawJackpot(Canvas& c) {
@@ -232,13 +231,13 @@ void DrawBucketSlot(Canvas& c, const Rect& bucket) {
 // Coins and bet: near-white digits on black, framed in gold outside the box
 // so that the box itself holds nothing but the number.
 void DrawNumberBox(Canvas& c, const Rect& box, std::string_view label, std::int32_t labelTop,
-                   std::int32_t digitsTop, GlyphSet set, std::int64_t value) {
+                   std::int32_t digitsTop, GlyphSet set, TextField field) {
   canvas::FillRoundRect(c.b, {box.left - 3, box.top - 3, box.right + 3, box.bottom + 3}, 4,
                         kGoldDeep);
   canvas::Frame(c.b, {box.left - 2, box.top - 2, box.right + 2, box.bottom + 2}, kGold);
   canvas::Frame(c.b, {box.left - 1, box.top - 1, box.right + 1, box.bottom + 1}, kInk);
   CentredText(c.b, (box.left + box.right) / 2, box.top - labelTop, label, kGoldPale);
-  WriteText(c.b, box, digitsTop, set, std::to_string(std::max<std::int64_t>(0, value)));
+  WriteField(c, box, digitsTop, set, field);
 }
 
 // Plus above minus, right of the bet; brighter in the lit look.
@@ -291,8 +290,8 @@ void DrawFreeSpinLamp(Canvas& c, const Rect& mark, bool red) {
 void DrawWinPlaque(Canvas& c, const Rect& plaque) {
   Panel(c.b, plaque, 6, kCream, kGoldDeep, 2);
   Text(c.b, {plaque.left + 12, plaque.top + 14}, "WIN", kLabelPlum, 2);
-  WriteText(c.b, {plaque.left + 50, plaque.top + 5, plaque.right - 8, plaque.bottom - 5}, 10,
-            GlyphSet::kDarkDigits, std::to_string(std::max(0, c.state.win)));
+  WriteField(c, {plaque.left + 50, plaque.top + 5, plaque.right - 8, plaque.bottom - 5}, 10,
+             GlyphSet::kDarkDigits, TextField::kWin);
 }
 
 }  // namespace
@@ -305,8 +304,8 @@ void DrawBottomBar(Canvas& c) {
   Fill(c.b, c.F(4, kMainBottom + 2, kFrameWidth - 5, kMainBottom + 2), kGoldDeep);
   const bool lit = LookOf(c.state.frame, 2) == 1;
   DrawBucketSlot(c, At(p, kBucketOffset));
-  DrawNumberBox(c, At(p, kCoinsOffset), "COINS", 13, 6, GlyphSet::kCoins, c.state.coins);
-  DrawNumberBox(c, At(p, kBetOffset), "BET", 14, 5, GlyphSet::kBet, c.state.bet);
+  DrawNumberBox(c, At(p, kCoinsOffset), "COINS", 13, 6, GlyphSet::kCoins, TextField::kCoins);
+  DrawNumberBox(c, At(p, kBetOffset), "BET", 14, 5, GlyphSet::kBet, TextField::kBet);
   DrawBetKeys(c, At(p, kPlusOffset), At(p, kMinusOffset), lit);
   DrawSpinButton(c, At(p, kSpinOffset), lit);
   DrawFreeSpinLamp(c, At(p, kRedMarkOffset), c.state.redMark);

@@ -251,8 +251,8 @@ void DrawBigWin(Canvas& c) {
   CentredOutlinedText(c.b, centre.x, centre.y + 20, "BIG WIN!", kGold, kInk, 5);
   const Rect plaque{centre.x - 80, centre.y + 66, centre.x + 80, centre.y + 98};
   Panel(c.b, plaque, 6, kCream, kGoldDeep, 2);
-  WriteText(c.b, {plaque.left + 6, plaque.top + 3, plaque.right - 6, plaque.bottom - 3}, 12,
-            GlyphSet::kDarkDigits, std::to_string(std::max(0, c.state.win)));
+  WriteField(c, {plaque.left + 6, plaque.top + 3, plaque.right - 6, plaque.bottom - 3}, 12,
+             GlyphSet::kDarkDigits, TextField::kWin);
   for (std::int32_t i = 0; i < 14; ++i) {
     Coin(c.b, {centre.x - 300 + i * 46 + (i % 3) * 7, centre.y + 140 + (i * 37) % 110},
          9 + i % 3 * 2);

@@ -107,8 +107,8 @@ void DrawPlayAgain(Canvas& c) {
   CentredText(c.b, c.frame.left + 380, c.frame.top + 184, "YOU WON", kWhite, 2);
   const Rect plaque = c.F(290, 206, 470, 242);
   Panel(c.b, plaque, 6, kCream, kGoldDeep, 2);
-  WriteText(c.b, {plaque.left + 6, plaque.top + 4, plaque.right - 6, plaque.bottom - 4}, 12,
-            GlyphSet::kDarkDigits, std::to_string(std::max(0, c.state.win)));
+  WriteField(c, {plaque.left + 6, plaque.top + 4, plaque.right - 6, plaque.bottom - 4}, 12,
+             GlyphSet::kDarkDigits, TextField::kWin);
   const std::int32_t look = LookOf(c.state.frame, 3);
   RoundOverButton(c.b, c.origin, look, "PLAY AGAIN");
   switch (c.state.playAgain) {
@@ -184,8 +184,8 @@ void DrawRank(Canvas& c) {
   Star(c.b, star, 40, 18, kGoldPale, kGold);
   FillEllipse(c.b, {star.x - 17, star.y - 14, star.x + 17, star.y + 16}, kGoldDeep);
   FillEllipse(c.b, {star.x - 16, star.y - 13, star.x + 16, star.y + 15}, kCream);
-  WriteText(c.b, {star.x - 16, star.y - 8, star.x + 16, star.y + 10}, 3, GlyphSet::kDarkDigits,
-            std::to_string(std::max(0, c.state.rank)), false);
+  WriteField(c, {star.x - 16, star.y - 8, star.x + 16, star.y + 10}, 3, GlyphSet::kDarkDigits,
+             TextField::kRank, "", false);
   // GREAT, with a plum star at its left end.
   GoldButton(c.b, At(c.origin, kRankButtonBody), LookOf(c.state.frame, 2), "GREAT",
              c.origin.x + 14);
@@ -194,12 +194,11 @@ void DrawRank(Canvas& c) {
   const Rect panel = c.F(170, 322, 590, 446);
   Panel(c.b, panel, 10, kCream, kGoldDeep, 2);
   Text(c.b, {panel.left + 18, panel.top + 16}, "XP", kLabelPlum, 2);
-  const std::int64_t rank = std::max(0, c.state.rank);
-  WriteText(c.b, {panel.left + 50, panel.top + 10, panel.left + 160, panel.top + 36}, 4,
-            GlyphSet::kDarkDigits, std::to_string(rank * 1750 + 450), false);
+  WriteField(c, {panel.left + 50, panel.top + 10, panel.left + 160, panel.top + 36}, 4,
+             GlyphSet::kDarkDigits, TextField::kPoints, "", false);
   Text(c.b, {panel.left + 170, panel.top + 16}, "OF", kLabelPlum, 2);
-  WriteText(c.b, {panel.left + 200, panel.top + 10, panel.left + 320, panel.top + 36}, 4,
-            GlyphSet::kDarkDigits, std::to_string((rank + 1) * 2000), false);
+  WriteField(c, {panel.left + 200, panel.top + 10, panel.left + 320, panel.top + 36}, 4,
+             GlyphSet::kDarkDigits, TextField::kGoal, "", false);
   const Rect bar{panel.left + 18, panel.top + 46, panel.right - 18, panel.top + 60};
   canvas::FillRoundRect(c.b, bar, 6, Rgb(200, 180, 150));
   canvas::FillRoundRect(c.b, {bar.left, bar.top, bar.left + bar.Width() * 5 / 8, bar.bottom}, 6,
@@ -209,15 +208,15 @@ void DrawRank(Canvas& c) {
   canvas::FillRoundRect(c.b, strip, 8, Rgb(120, 70, 12));
   canvas::FillRoundRect(c.b, {strip.left + 1, strip.top + 1, strip.right - 1, strip.bottom - 1}, 7,
                         gold);
-  WriteText(c.b, {strip.left + 10, strip.top + 4, strip.left + 150, strip.bottom - 4}, 10,
-            GlyphSet::kRank, "rank " + std::to_string(rank), false);
+  WriteField(c, {strip.left + 10, strip.top + 4, strip.left + 150, strip.bottom - 4}, 10,
+             GlyphSet::kRank, TextField::kRank, "rank ", false);
   const Point arrow{(strip.left + strip.right) / 2, (strip.top + strip.bottom) / 2};
   Fill(c.b, {arrow.x - 14, arrow.y - 2, arrow.x + 4, arrow.y + 2}, kLabelPlum);
   canvas::FillPolygon(
       c.b, {{arrow.x + 4, arrow.y - 8}, {arrow.x + 14, arrow.y}, {arrow.x + 4, arrow.y + 8}},
       kLabelPlum);
-  WriteText(c.b, {strip.right - 150, strip.top + 4, strip.right - 10, strip.bottom - 4}, 10,
-            GlyphSet::kRank, "rank " + std::to_string(rank + 1), false);
+  WriteField(c, {strip.right - 150, strip.top + 4, strip.right - 10, strip.bottom - 4}, 10,
+             GlyphSet::kRank, TextField::kNextRank, "rank ", false);
 }
 
 }  // namespace kestrel::practice::screens

@@ -2,9 +2,12 @@
 
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "platform/bitmap.h"
 #include "platform/geometry.h"
+#include "practice/game_frame.h"
+#include "practice/glyph_font.h"
 #include "practice/table_state.h"
 
 namespace kestrel::practice::screens {
@@ -16,6 +19,10 @@ struct Canvas {
   const TableState& state;
   Point origin;
   Rect frame;
+  // The texts written from the state are listed here (when given), and
+  // written only when `writeTexts` is set.
+  std::vector<TextArea>* texts;
+  bool writeTexts;
 
   // A point given relative to the frame's top-left.
   Point F(std::int32_t x, std::int32_t y) const { return {frame.left + x, frame.top + y}; }
@@ -25,6 +32,11 @@ struct Canvas {
   // The status lamp's centre: the origin of the screens that light it.
   Point Lamp() const;
 };
+
+// Writes `prefix` and the digits of `field` into `box` as WriteText does,
+// and lists it among the canvas's texts.
+void WriteField(Canvas& c, const Rect& box, std::int32_t top, GlyphSet set, TextField field,
+                std::string_view prefix = "", bool fillPaper = true);
 
 // Frame rows: the header with the logo and the player card, the message strip
 // under it, the main area and the bottom bar.
