@@ -1,5 +1,8 @@
 #pragma once
 
+#include <optional>
+#include <utility>
+
 #include "app/counting_rule.h"
 #include "app/event_log.h"
 #include "app/play_view.h"
@@ -25,6 +28,7 @@ class Counters {
   PlayView& view_;
   EventLog& log_;
   CounterTally tally_;
+  std::optional<std::pair<std::int32_t, std::int32_t>> logged_;  // spins, coins last logged
 };
 
 }  // namespace kestrel

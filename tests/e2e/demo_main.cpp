@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "app/counting_rule.h"
+#include "screen/screen_mode.h"
 #include "tests/e2e/support/kestrel_program.h"
 #include "tests/e2e/support/practice_session.h"
 

@@ -12,6 +12,7 @@
 #include <thread>
 
 #include "app/counting_rule.h"
+#include "screen/screen_mode.h"
 #include "screen/reading_rules.h"
 #include "tests/e2e/support/kestrel_program.h"
 #include "tests/e2e/support/practice_session.h"
@@ -157,7 +158,9 @@ class PracticePlayTest : public ::testing::Test {
     EXPECT_EQ(truth->misses, 0);
     EXPECT_EQ(truth->clicks, static_cast<std::int64_t>(Events("click ").size()))
         << kestrel_->LogText();
-    if (bet) EXPECT_EQ(truth->bet, *bet);
+    if (bet) {
+      EXPECT_EQ(truth->bet, *bet);
+    }
   }
 
   std::string folder_;
@@ -181,13 +184,16 @@ TEST_F(PracticePlayTest, ShowHintMarksSpinAndPlayHintPressesItOnce) {
   ASSERT_NO_FATAL_FAILURE(StartKestrel(settings));
   ASSERT_TRUE(kestrel_->WaitForLogLine("status \"Monitoring game...\"", kFindBound))
       << kestrel_->LogText();
-  // Past the welcome screen and the bucket of free coins, with Play Hint.
-  for (const std::int32_t screenAfter : {kPlayScreen, kPlayScreen}) {
+  // Past the welcome screen and the bucket of free coins, with Play Hint,
+  // each pressed once Kestrel has read the screen that offers it.
+  for (const char* offered : {"state .X", "state ..X"}) {
+    ASSERT_TRUE(kestrel_->WaitForLog(
+        [offered](const std::string& e) { return e.starts_with(offered); }, kActBound))
+        << kestrel_->LogText();
     const std::size_t before = Events("click ").size();
     ASSERT_TRUE(Click(kPlayHintPlace));
     ASSERT_TRUE(WaitFor([&] { return Events("click ").size() == before + 1; }, kActBound))
         << kestrel_->LogText();
-    ASSERT_TRUE(WaitFor([&] { return session_->Truth()->screen == screenAfter; }, kActBound));
   }
   ASSERT_TRUE(kestrel_->WaitForLog(
       [](const std::string& e) { return e.starts_with("state ............X"); }, kActBound))
@@ -240,6 +246,9 @@ TEST_F(PracticePlayTest, ResetsTheBrowsersZoomOnceThenFindsTheGame) {
   ASSERT_TRUE(session_->TypeKey(kEqualKeysym, true));
   std::this_thread::sleep_for(1500ms);
   ASSERT_NO_FATAL_FAILURE(StartKestrel(Settings{}));
+  // The user goes back to the browser: the zoom is reset only while the
+  // game's window is in front.
+  ASSERT_TRUE(session_->BringBrowserToFront());
 
   const std::optional<std::string> monitoring =
       kestrel_->WaitForLogLine("status \"Monitoring game...\"", 30000ms);
@@ -250,7 +259,7 @@ TEST_F(PracticePlayTest, ResetsTheBrowsersZoomOnceThenFindsTheGame) {
     for (std::string line; std::getline(in, line);) all.push_back(line);
     return all;
   }();
-  std::optional<std::uint64_t> chosen, reset, found;
+  std::optional<std::uint64_t> chosen, reset, found, located;
   int resets = 0;
   for (const std::string& line : lines) {
     const std::string event = line.substr(line.find(' ') + 1);
@@ -260,11 +269,15 @@ TEST_F(PracticePlayTest, ResetsTheBrowsersZoomOnceThenFindsTheGame) {
       reset = TimeOf(line);
     }
     if (event == "status \"Monitoring game...\"" && !found) found = TimeOf(line);
+    if (event.starts_with("located ") && !located) located = TimeOf(line);
   }
   ASSERT_TRUE(chosen && reset && found) << kestrel_->LogText();
   EXPECT_EQ(resets, 1) << kestrel_->LogText();
   EXPECT_GE(*reset - *chosen, 3000u) << kestrel_->LogText();
   EXPECT_GT(*found, *reset) << kestrel_->LogText();
+  // At 125 % the game was not found; at 100 % it was.
+  ASSERT_TRUE(located);
+  EXPECT_GT(*located, *reset) << kestrel_->LogText();
   EXPECT_FALSE(Events("status \"searching for game area\"").empty()) << kestrel_->LogText();
 }
 

@@ -47,6 +47,8 @@ class PracticeSession {
   std::optional<std::vector<StartPoint>> History();
   // Keys to the browser as a user types them (keysyms; Ctrl held when asked).
   bool TypeKey(std::uint32_t keysym, bool withControl = false);
+  // Brings the browser in front, as a click on it does.
+  bool BringBrowserToFront();
   // Closes the browser (its window goes, as when the user closes it).
   void CloseBrowser();
   // Saves a picture of the whole screen.
@@ -54,7 +56,6 @@ class PracticeSession {
 
  private:
   bool StartBrowser(const std::string& url);
-  bool BringBrowserToFront();
 
   SessionOptions options_;
   std::string problem_;
