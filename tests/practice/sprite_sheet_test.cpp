@@ -74,8 +74,11 @@ TEST(SpriteSheet, RulesCatchWhatWouldDrawWrongly) {
     const char* error;  // nullptr: the sheet keeps the rules
   };
   const Case cases[] = {
-      {"extras apart", {{0, {0, 0}, Extra::kBucket, {{8, {0}}}}, {0, {10, 0}, Extra::kRedMark, {{8, {0}}}}},
-       {}, {}, nullptr},
+      {"extras apart",
+       {{0, {0, 0}, Extra::kBucket, {{8, {0}}}}, {0, {10, 0}, Extra::kRedMark, {{8, {0}}}}},
+       {},
+       {},
+       nullptr},
       {"extras overlapping",
        {{0, {0, 0}, Extra::kBucket, {{8, {0}}}}, {0, {3, 3}, Extra::kRedMark, {{8, {0, 1}}}}},
        {},
@@ -83,10 +86,14 @@ TEST(SpriteSheet, RulesCatchWhatWouldDrawWrongly) {
        "the patches of bucket and redMark overlap"},
       {"extras overlapping in different frames",
        {{0, {0, 0}, Extra::kBucket, {{8, {0}}}}, {0, {3, 3}, Extra::kRedMark, {{8, {1}}}}},
-       {}, {}, nullptr},
+       {},
+       {},
+       nullptr},
       {"an extra over the glow's patch",
        {{0, {0, 0}, Extra::kNone, {{8, {1}}}}, {0, {0, 0}, Extra::kOutOfCoins, {{8, {1}}}}},
-       {}, {}, nullptr},
+       {},
+       {},
+       nullptr},
       {"a text over an extra",
        {{0, {0, 0}, Extra::kBucket, {{2, {0, 1, 2}}}}},
        {},
@@ -98,7 +105,10 @@ TEST(SpriteSheet, RulesCatchWhatWouldDrawWrongly) {
        {TextOver({15, 15, 25, 25}, {{7, {0}}})},
        "lies under a pick marker"},
       {"a text over a marker place of another screen",
-       {}, {{7, {{20, 20}}}}, {TextOver({15, 15, 25, 25}, {{8, {0}}})}, nullptr},
+       {},
+       {{7, {{20, 20}}}},
+       {TextOver({15, 15, 25, 25}, {{8, {0}}})},
+       nullptr},
       {"texts overlapping",
        {},
        {},
@@ -163,8 +173,8 @@ TEST(SpriteSheet, HoldsABackgroundForEveryScreenAndTheMarkerPlaces) {
 }
 
 TEST(WriterReach, HoldsEveryPixelTheWriterTouches) {
-  const std::vector<std::string> digits = {"0", "1", "88888888888888888888", "1234567890",
-                                           "9081726354", "40000"};
+  const std::vector<std::string> digits = {"0",          "1",          "88888888888888888888",
+                                           "1234567890", "9081726354", "40000"};
   for (std::int32_t mode : {kPlayScreen, kBigWinScreen, kPlayAgainScreen, kRankScreen}) {
     const GameFrame frame = RenderGameFrame(DefaultTableState(mode));
     for (const TextArea& area : frame.texts) {
