@@ -27,7 +27,9 @@ std::vector<std::pair<std::string, Rect>> PageButtons() {
       {"claim", At(At(refill, kClaimOffset), kClaimBody)},
       {"continue", At(At(refill, kContinueOffset), kContinueBody)},
       {"playAgain", At(OriginOn(kPlayAgainScreen), kPlayAgainBodyOffset)},
-      {"collect", At(OriginOn(kTreasureScreen), kCollectBodyOffset)},
+      // COLLECT takes clicks over the whole rectangle the reader knows it by,
+      // a little larger than the button drawn.
+      {"collect", At(OriginOn(kTreasureScreen), kButton0Offset)},
       {"great", At(OriginOn(kRankScreen), kRankButtonBody)},
   };
 }

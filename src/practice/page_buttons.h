@@ -10,7 +10,8 @@ namespace kestrel::practice {
 
 // Where the practice page takes the player's clicks, in game-frame
 // coordinates (both corners included): the buttons by the names the page
-// knows them by, each on the one screen that draws it.
+// knows them by, each on the one screen that draws it. Each holds the
+// rectangle Kestrel clicks in for that button.
 //   play (1), bucket, outOfCoins, minus, plus, spin (8), claim, continue (3),
 //   playAgain (9), collect (10), great (11)
 std::vector<std::pair<std::string, Rect>> PageButtons();

@@ -148,10 +148,9 @@ Rect LayerRect(const SpriteSheet& sheet, const SheetLayer& layer) {
   return {layer.at.x, layer.at.y, layer.at.x + p.width - 1, layer.at.y + p.height - 1};
 }
 
-// The rules that make the page's drawing order exact: extras shown together
-// never overlap, and a text's under-picture covers no extra, no marker and
-// no other text. An error text, or empty.
-std::string CheckOverlaps(const SpriteSheet& sheet) {
+}  // namespace
+
+std::string CheckSheet(const SpriteSheet& sheet) {
   const auto& layers = sheet.layers;
   for (std::size_t i = 0; i < layers.size(); ++i) {
     if (layers[i].when == Extra::kNone) continue;
@@ -164,11 +163,16 @@ std::string CheckOverlaps(const SpriteSheet& sheet) {
       }
     }
   }
-  const Bitmap& marker = sheet.sprites[sheet.markerSprite].picture;
+  if (!sheet.markerPlaces.empty() && sheet.markerSprite >= sheet.sprites.size()) {
+    return "the marker sprite is missing";
+  }
+  auto textAt = [](const SheetText& text) {
+    return "the text at " + std::to_string(text.area.box.left) + "," +
+           std::to_string(text.area.box.top);
+  };
   for (std::size_t t = 0; t < sheet.texts.size(); ++t) {
     const SheetText& text = sheet.texts[t];
-    const std::string what = "the text at " + std::to_string(text.area.box.left) + "," +
-                             std::to_string(text.area.box.top);
+    const std::string what = textAt(text);
     for (const SheetLayer& layer : layers) {
       if (layer.when != Extra::kNone && ShownTogether(layer.shownIn, text.shownIn) &&
           Overlap(LayerRect(sheet, layer), text.under)) {
@@ -177,6 +181,7 @@ std::string CheckOverlaps(const SpriteSheet& sheet) {
     }
     for (const auto& [mode, places] : sheet.markerPlaces) {
       if (text.shownIn.count(mode) == 0) continue;
+      const Bitmap& marker = sheet.sprites[sheet.markerSprite].picture;
       for (const Point& p : places) {
         if (Overlap({p.x, p.y, p.x + marker.width - 1, p.y + marker.height - 1}, text.under)) {
           return what + " lies under a pick marker";
@@ -186,14 +191,12 @@ std::string CheckOverlaps(const SpriteSheet& sheet) {
     for (std::size_t u = t + 1; u < sheet.texts.size(); ++u) {
       if (ShownTogether(text.shownIn, sheet.texts[u].shownIn) &&
           Overlap(text.under, sheet.texts[u].under)) {
-        return what + " and text " + std::to_string(u) + " overlap";
+        return what + " and " + textAt(sheet.texts[u]) + " overlap";
       }
     }
   }
   return {};
 }
-
-}  // namespace
 
 std::string_view NameOf(Extra extra) {
   switch (extra) {
@@ -308,7 +311,7 @@ SheetResult MakeSpriteSheet() {
     }
   }
 
-  const std::string error = CheckOverlaps(sheet);
+  const std::string error = CheckSheet(sheet);
   if (!error.empty()) return {std::nullopt, error};
   return {std::move(sheet), {}};
 }

@@ -83,6 +83,12 @@ struct SheetResult {
 };
 SheetResult MakeSpriteSheet();
 
+// The rules that make the page's drawing order exact: patches of different
+// extras shown together never overlap, and a text's under-rectangle covers
+// no extra's patch, no marker place and no other text shown with it. An
+// error text (one line), or empty when the sheet keeps them.
+std::string CheckSheet(const SpriteSheet& sheet);
+
 // The rectangle holding every pixel WriteText may touch when it writes in
 // `area` (the box and the glyph ink that spills around its text).
 Rect WriterReach(const TextArea& area);

@@ -117,9 +117,9 @@ int main(int argc, char** argv) {
   std::signal(SIGINT, [](int) { interrupted = 1; });
   std::signal(SIGTERM, [](int) { interrupted = 1; });
 
-  const std::string folder = (std::filesystem::temp_directory_path() /
-                              ("kestrel-demo-" + std::to_string(::getpid())))
-                                 .string();
+  const std::string folder =
+      (std::filesystem::temp_directory_path() / ("kestrel-demo-" + std::to_string(::getpid())))
+          .string();
   std::filesystem::create_directories(o.out);
   int status = 1;
   {
@@ -198,14 +198,15 @@ int main(int argc, char** argv) {
                 static_cast<long long>(expected.coins), coins);
     std::printf("  %-34s %12lld %12d\n", "clicks", static_cast<long long>(truth->clicks),
                 Count(kestrel, "click "));
-    std::printf("  %-34s %12lld\n", "clicks that hit no button", static_cast<long long>(truth->misses));
+    std::printf("  %-34s %12lld\n", "clicks that hit no button",
+                static_cast<long long>(truth->misses));
     std::printf("  %-34s %12lld\n", "spins made (the page's count)",
                 static_cast<long long>(truth->spins));
     std::printf("  %-34s %12lld\n", "balance", static_cast<long long>(truth->coins));
     const bool agree = expected.spins == spins && expected.coins == coins && truth->misses == 0 &&
                        truth->clicks == Count(kestrel, "click ") && stopped;
     std::printf("\n  %s\n", agree ? "Kestrel's counts agree with the page, and no click missed."
-                                   : "Kestrel's counts and the page DISAGREE.");
+                                  : "Kestrel's counts and the page DISAGREE.");
     std::printf("  screenshot: %s/demo.png, Kestrel's log: %s/demo.log\n", o.out.c_str(),
                 o.out.c_str());
     status = agree ? 0 : 1;

@@ -42,10 +42,10 @@ std::uint64_t TimeOf(const std::string& line) {
 class PracticePlayTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    folder_ = (std::filesystem::temp_directory_path() /
-               ("kestrel-play-" + std::to_string(::getpid())) /
-               ::testing::UnitTest::GetInstance()->current_test_info()->name())
-                  .string();
+    folder_ =
+        (std::filesystem::temp_directory_path() / ("kestrel-play-" + std::to_string(::getpid())) /
+         ::testing::UnitTest::GetInstance()->current_test_info()->name())
+            .string();
     std::filesystem::remove_all(folder_);
     std::filesystem::create_directories(folder_);
   }
@@ -202,8 +202,8 @@ TEST_F(PracticePlayTest, ShowHintMarksSpinAndPlayHintPressesItOnce) {
 
   // Show Hint: the marker blinks on SPIN's place in the display.
   ASSERT_TRUE(Click(kShowHintPlace));
-  ASSERT_TRUE(kestrel_->WaitForLog(
-      [](const std::string& e) { return e.starts_with("hint 12 "); }, kActBound))
+  ASSERT_TRUE(kestrel_->WaitForLog([](const std::string& e) { return e.starts_with("hint 12 "); },
+                                   kActBound))
       << kestrel_->LogText();
   const std::optional<WindowRect> skin = kestrel_->SkinOnScreen(D());
   ASSERT_TRUE(skin);

@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
+#include "practice/game_frame.h"
 #include "practice/layout.h"
 #include "recog/bmp_reader.h"
 
@@ -103,8 +105,13 @@ TEST(CommandLine, ReadsGlyphsAndHelp) {
     ASSERT_TRUE(help.command.has_value());
     EXPECT_EQ(help.command->kind, PracticeCommand::Kind::kHelp);
   }
+  const ParsedCommand exported = Parse({"export", "build/web"});
+  ASSERT_TRUE(exported.command.has_value()) << exported.error;
+  EXPECT_EQ(exported.command->kind, PracticeCommand::Kind::kExport);
+  EXPECT_EQ(exported.command->out, "build/web");
   const std::string usage = PracticeUsage();
-  for (const char* word : {"render MODE", "--origin", "--rank-place", "11  rank up", "glyphs"}) {
+  for (const char* word :
+       {"render MODE", "--origin", "--rank-place", "11  rank up", "glyphs", "export DIR"}) {
     EXPECT_NE(usage.find(word), std::string::npos) << word;
   }
 }
@@ -134,6 +141,9 @@ TEST(CommandLine, RefusesBadInputWithOneLine) {
       {{"render", "8", "--out", "a.bmp", "--colour", "red"}, "unknown option --colour"},
       {{"glyphs", "2002", "--out", "g.bmp"}, "bad glyph set"},
       {{"glyphs", "2004", "--out", "g.bmp", "--coins", "5"}, "only --out"},
+      {{"export"}, "one folder"},
+      {{"export", "a", "b"}, "one folder"},
+      {{"export", "--out"}, "bad folder"},
   };
   for (const Case& c : cases) {
     const ParsedCommand parsed = Parse(c.args);
@@ -181,6 +191,29 @@ TEST(CommandLineTool, WritesTheScreenAndTheHelp) {
   EXPECT_EQ(picture.bitmap.height, 700);
   EXPECT_EQ(RunTool("--help", errors), 0);
   EXPECT_TRUE(errors.empty()) << errors;
+}
+
+TEST(CommandLineTool, ExportsThePagesSprites) {
+  const std::filesystem::path folder =
+      std::filesystem::temp_directory_path() / ("practice_web_" + std::to_string(getpid()));
+  std::filesystem::remove_all(folder);
+  std::string errors;
+  ASSERT_EQ(RunTool("export " + folder.string(), errors), 0) << errors;
+  EXPECT_TRUE(std::filesystem::exists(folder / "sprites.js"));
+  // The play screen's background is the frame with its state left out.
+  const BmpResult play = ReadBmpFile(folder / "sprites" / "screen-8.bmp");
+  ASSERT_TRUE(play.Ok()) << play.error;
+  GameFrameOptions blank;
+  blank.writeTexts = false;
+  TableState state = DefaultTableState(kPlayScreen);
+  EXPECT_EQ(play.bitmap.pixels, RenderGameFrame(state, blank).picture.pixels);
+  std::filesystem::remove_all(folder);
+  // A folder that cannot be made: one line, status 1.
+  const std::filesystem::path blocker = folder.string() + "-file";
+  std::ofstream(blocker) << "in the way";
+  EXPECT_EQ(RunTool("export " + blocker.string(), errors), 1);
+  EXPECT_EQ(std::count(errors.begin(), errors.end(), '\n'), 1) << errors;
+  std::filesystem::remove(blocker);
 }
 
 }  // namespace

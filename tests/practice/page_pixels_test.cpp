@@ -96,7 +96,8 @@ Bitmap Expected(const Shown& s) {
   TableState t = s.state;
   t.picks = static_cast<std::int32_t>(s.marks.size());
   t.pickPlaces.clear();
-  for (std::int32_t m : s.marks) t.pickPlaces.push_back(DefaultPickPlaces()[static_cast<std::size_t>(m)]);
+  for (std::int32_t m : s.marks)
+    t.pickPlaces.push_back(DefaultPickPlaces()[static_cast<std::size_t>(m)]);
   return RenderGameFrame(t).picture;
 }
 
@@ -145,7 +146,8 @@ class PageInChromium : public ::testing::Test {
     if (!HasFailure()) fs::remove_all(folder_, ec);
   }
 
-  std::vector<std::string> Chromium(const std::string& name, int windowHeight = kWindowHeight) const {
+  std::vector<std::string> Chromium(const std::string& name,
+                                    int windowHeight = kWindowHeight) const {
     return {chromium_,
             "--headless=new",
             "--no-sandbox",
@@ -200,7 +202,7 @@ class PageInChromium : public ::testing::Test {
     return "file://" + (fs::path(KESTREL_PRACTICE_WEB) / "index.html").string() + "?" + query;
   }
 
-// Whether the page at `url`, showing the states `shown` one under the
+  // Whether the page at `url`, showing the states `shown` one under the
   // other, holds for each the frame RenderGameFrame draws, pixel for pixel.
   void ExpectShows(const std::vector<Shown>& shown, const std::string& url,
                    const std::string& name) {
@@ -237,9 +239,9 @@ class PageInChromium : public ::testing::Test {
       }
       if (differing > 0) {
         SaveBitmapFile(expected, folder_ / (picture + "-expected.bmp"));
-        SaveBitmapFile(shot.Copy({at->x, at->y, at->x + expected.width - 1,
-                                  at->y + expected.height - 1}),
-                       folder_ / (picture + "-page.bmp"));
+        SaveBitmapFile(
+            shot.Copy({at->x, at->y, at->x + expected.width - 1, at->y + expected.height - 1}),
+            folder_ / (picture + "-page.bmp"));
       }
       EXPECT_EQ(differing, 0) << first << " (pictures in " << folder_.string() << ")";
     }
@@ -282,8 +284,8 @@ TEST_F(PageInChromium, ShowsTheGlowFrames) {
   std::vector<Shown> cases;
   for (std::int32_t mode : {2, 3, 8, 9, 10, 11}) {
     for (std::int32_t frame : {1, 2}) {
-      cases.push_back(
-          OnScreen("mode " + std::to_string(mode) + " frame " + std::to_string(frame), mode, frame));
+      cases.push_back(OnScreen("mode " + std::to_string(mode) + " frame " + std::to_string(frame),
+                               mode, frame));
     }
   }
   cases.push_back(OnScreen("pick screen lit", kPickScreen, 1));

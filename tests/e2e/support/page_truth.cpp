@@ -50,8 +50,8 @@ CounterTally CountStartPoints(const std::vector<StartPoint>& points) {
   tally.counting = true;
   for (const StartPoint& p : points) {
     CountRead(
-        tally, atSpin, [] { return true; },
-        [&p] { return static_cast<std::int32_t>(p.balance); }, [&p] { return p.redMark; });
+        tally, atSpin, [] { return true; }, [&p] { return static_cast<std::int32_t>(p.balance); },
+        [&p] { return p.redMark; });
   }
   return tally;
 }

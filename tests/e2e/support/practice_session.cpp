@@ -86,14 +86,14 @@ bool PracticeSession::StartBrowser(const std::string& url) {
   }
   const std::string profile = options_.folder + "/firefox-profile";
   WriteFirefoxProfile(profile);
-  browserProcess_ = xtest::Process(
-      {firefox, "--no-remote", "--new-instance", "--profile", profile, "--width",
-       std::to_string(p.width), "--height", std::to_string(p.height), url},
-      {{"DISPLAY", display_},
-       {"HOME", options_.folder},
-       {"MOZ_CRASHREPORTER_DISABLE", "1"},
-       {"MOZ_ENABLE_WAYLAND", "0"}},
-      options_.folder + "/firefox.log");
+  browserProcess_ =
+      xtest::Process({firefox, "--no-remote", "--new-instance", "--profile", profile, "--width",
+                      std::to_string(p.width), "--height", std::to_string(p.height), url},
+                     {{"DISPLAY", display_},
+                      {"HOME", options_.folder},
+                      {"MOZ_CRASHREPORTER_DISABLE", "1"},
+                      {"MOZ_ENABLE_WAYLAND", "0"}},
+                     options_.folder + "/firefox.log");
   return true;
 }
 

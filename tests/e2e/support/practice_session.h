@@ -18,10 +18,10 @@ enum class BrowserKind { kChromium, kFirefox };
 
 struct SessionOptions {
   BrowserKind browser = BrowserKind::kChromium;
-  std::string pageFolder;         // the practice page with its sprites
-  std::string query = "seed=1";   // the page's parameters
-  std::string display;            // empty: an Xvfb of its own, with openbox
-  std::string folder;             // where profiles and logs go
+  std::string pageFolder;        // the practice page with its sprites
+  std::string query = "seed=1";  // the page's parameters
+  std::string display;           // empty: an Xvfb of its own, with openbox
+  std::string folder;            // where profiles and logs go
   BrowserPlace place{0, 0, 1200, 1000};
 };
 
