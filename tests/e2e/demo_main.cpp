@@ -166,6 +166,13 @@ int main(int argc, char** argv) {
         }
       }
     }
+    // The picture shows the slot machine, when it comes round within a moment.
+    WaitFor(
+        [&] {
+          const std::optional<PageTruth> t = page.Truth();
+          return t && t->screen == kPlayScreen;
+        },
+        3000ms);
     page.SaveScreenshot(o.out + "/demo.png");
     // Stop: the pointer may be away on the game for one of Kestrel's clicks.
     bool stopped = false;

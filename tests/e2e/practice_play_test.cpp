@@ -12,8 +12,8 @@
 #include <thread>
 
 #include "app/counting_rule.h"
-#include "screen/screen_mode.h"
 #include "screen/reading_rules.h"
+#include "screen/screen_mode.h"
 #include "tests/e2e/support/kestrel_program.h"
 #include "tests/e2e/support/practice_session.h"
 #include "tests/x11/support/test_client.h"
