@@ -77,6 +77,109 @@ int Count(const KestrelProgram& kestrel, const std::string& start) {
   return n;
 }
 
+// Plays the demo; its exit status.
+int PlayDemo(const DemoOptions& o, const std::string& folder) {
+  SessionOptions session;
+  session.browser = o.browser;
+  session.pageFolder = o.page;
+  session.query = "seed=" + std::to_string(o.seed);
+  session.folder = folder;
+  const char* browserName = o.browser == BrowserKind::kChromium ? "Chromium" : "Firefox ESR";
+  std::printf("Kestrel demo: the practice page in %s on a virtual display, Kestrel beside it\n",
+              browserName);
+  std::fflush(stdout);
+  PracticeSession page(session);
+  if (!page.Problem().empty()) return Fail(page.Problem());
+  std::printf("  display %s: the page shows (seed %d)\n", page.Display().c_str(), o.seed);
+
+  Settings settings;
+  settings.playSpeed = 1;
+  KestrelProgram kestrel(page.Display(), folder, settings);
+  if (!kestrel.Problem().empty()) return Fail(kestrel.Problem());
+  const std::optional<std::string> found =
+      kestrel.WaitForLogLine("status \"Monitoring game...\"", 15000ms);
+  if (!found) return Fail("Kestrel did not find the game; its log:\n" + kestrel.LogText());
+  std::printf("  Kestrel found the game: \"Monitoring game...\"\n");
+
+  if (!kestrel.ClickButton(page.Desktop(), kAutoPlayPlace) ||
+      !kestrel.WaitForLogLine("autoplay on", 10000ms)) {
+    return Fail("AutoPlay did not start; its log:\n" + kestrel.LogText());
+  }
+  std::printf("  AutoPlay clicked; Kestrel plays for %d s (Ctrl+C ends the demo)\n", o.seconds);
+  std::fflush(stdout);
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(o.seconds);
+  auto nextReport = std::chrono::steady_clock::now() + 10s;
+  while (std::chrono::steady_clock::now() < end && !interrupted) {
+    std::this_thread::sleep_for(200ms);
+    if (std::chrono::steady_clock::now() >= nextReport) {
+      nextReport += 10s;
+      const std::optional<PageTruth> t = page.Truth();
+      if (t) {
+        std::printf("    page: spins %lld, balance %lld | Kestrel: %s\n",
+                    static_cast<long long>(t->spins), static_cast<long long>(t->coins),
+                    Last(kestrel, "counters ").c_str());
+        std::fflush(stdout);
+      }
+    }
+  }
+  if (interrupted) {
+    // Everything started stops as the session and Kestrel go.
+    std::printf("  interrupted: stopping Kestrel, the browser and the display\n");
+    return 130;
+  }
+  // The picture shows the slot machine, when it comes round within a moment.
+  WaitFor(
+      [&] {
+        const std::optional<PageTruth> t = page.Truth();
+        return t && t->screen == kPlayScreen;
+      },
+      3000ms);
+  page.SaveScreenshot(o.out + "/demo.png");
+  // Stop: the pointer may be away on the game for one of Kestrel's clicks.
+  bool stopped = false;
+  for (int attempt = 0; attempt < 8 && !stopped; ++attempt) {
+    kestrel.ClickButton(page.Desktop(), kAutoPlayPlace);
+    stopped = kestrel.WaitForLogLine("autoplay off reason=button", 1500ms).has_value();
+  }
+  // Let the page come back to its play screen and Kestrel read it.
+  WaitFor(
+      [&] {
+        const std::optional<PageTruth> t = page.Truth();
+        return t && t->screen == kPlayScreen;
+      },
+      20000ms);
+  std::this_thread::sleep_for(3000ms);
+
+  const std::optional<PageTruth> truth = page.Truth();
+  const std::optional<std::vector<StartPoint>> history = page.History();
+  std::filesystem::copy_file(kestrel.LogPath(), o.out + "/demo.log",
+                             std::filesystem::copy_options::overwrite_existing);
+  if (!truth || !history) return Fail("the page's record could not be read");
+  const CounterTally expected = CountStartPoints(*history);
+  int spins = -1, coins = 0;
+  std::sscanf(Last(kestrel, "counters ").c_str(), "counters spins=%d coins=%d", &spins, &coins);
+
+  std::printf("\n  %-34s %12s %12s\n", "", "the page", "Kestrel");
+  std::printf("  %-34s %12lld %12d\n", "spins (Kestrel's counting rule)",
+              static_cast<long long>(expected.spins), spins);
+  std::printf("  %-34s %12lld %12d\n", "coins won or lost since counting",
+              static_cast<long long>(expected.coins), coins);
+  std::printf("  %-34s %12lld %12d\n", "clicks", static_cast<long long>(truth->clicks),
+              Count(kestrel, "click "));
+  std::printf("  %-34s %12lld\n", "clicks that hit no button",
+              static_cast<long long>(truth->misses));
+  std::printf("  %-34s %12lld\n", "spins made (the page's count)",
+              static_cast<long long>(truth->spins));
+  std::printf("  %-34s %12lld\n", "balance", static_cast<long long>(truth->coins));
+  const bool agree = expected.spins == spins && expected.coins == coins && truth->misses == 0 &&
+                     truth->clicks == Count(kestrel, "click ") && stopped;
+  std::printf("\n  %s\n", agree ? "Kestrel's counts agree with the page, and no click missed."
+                                : "Kestrel's counts and the page DISAGREE.");
+  std::printf("  screenshot: %s/demo.png, Kestrel's log: %s/demo.log\n", o.out.c_str(),
+              o.out.c_str());
+  return agree ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -121,103 +224,7 @@ int main(int argc, char** argv) {
       (std::filesystem::temp_directory_path() / ("kestrel-demo-" + std::to_string(::getpid())))
           .string();
   std::filesystem::create_directories(o.out);
-  int status = 1;
-  {
-    SessionOptions session;
-    session.browser = o.browser;
-    session.pageFolder = o.page;
-    session.query = "seed=" + std::to_string(o.seed);
-    session.folder = folder;
-    const char* browserName = o.browser == BrowserKind::kChromium ? "Chromium" : "Firefox ESR";
-    std::printf("Kestrel demo: the practice page in %s on a virtual display, Kestrel beside it\n",
-                browserName);
-    std::fflush(stdout);
-    PracticeSession page(session);
-    if (!page.Problem().empty()) return Fail(page.Problem());
-    std::printf("  display %s: the page shows (seed %d)\n", page.Display().c_str(), o.seed);
-
-    Settings settings;
-    settings.playSpeed = 1;
-    KestrelProgram kestrel(page.Display(), folder, settings);
-    if (!kestrel.Problem().empty()) return Fail(kestrel.Problem());
-    const std::optional<std::string> found =
-        kestrel.WaitForLogLine("status \"Monitoring game...\"", 15000ms);
-    if (!found) return Fail("Kestrel did not find the game; its log:\n" + kestrel.LogText());
-    std::printf("  Kestrel found the game: \"Monitoring game...\"\n");
-
-    if (!kestrel.ClickButton(page.Desktop(), kAutoPlayPlace) ||
-        !kestrel.WaitForLogLine("autoplay on", 10000ms)) {
-      return Fail("AutoPlay did not start; its log:\n" + kestrel.LogText());
-    }
-    std::printf("  AutoPlay clicked; Kestrel plays for %d s (Ctrl+C ends the demo)\n", o.seconds);
-    std::fflush(stdout);
-    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(o.seconds);
-    auto nextReport = std::chrono::steady_clock::now() + 10s;
-    while (std::chrono::steady_clock::now() < end && !interrupted) {
-      std::this_thread::sleep_for(200ms);
-      if (std::chrono::steady_clock::now() >= nextReport) {
-        nextReport += 10s;
-        const std::optional<PageTruth> t = page.Truth();
-        if (t) {
-          std::printf("    page: spins %lld, balance %lld | Kestrel: %s\n",
-                      static_cast<long long>(t->spins), static_cast<long long>(t->coins),
-                      Last(kestrel, "counters ").c_str());
-          std::fflush(stdout);
-        }
-      }
-    }
-    // The picture shows the slot machine, when it comes round within a moment.
-    WaitFor(
-        [&] {
-          const std::optional<PageTruth> t = page.Truth();
-          return t && t->screen == kPlayScreen;
-        },
-        3000ms);
-    page.SaveScreenshot(o.out + "/demo.png");
-    // Stop: the pointer may be away on the game for one of Kestrel's clicks.
-    bool stopped = false;
-    for (int attempt = 0; attempt < 8 && !stopped; ++attempt) {
-      kestrel.ClickButton(page.Desktop(), kAutoPlayPlace);
-      stopped = kestrel.WaitForLogLine("autoplay off reason=button", 1500ms).has_value();
-    }
-    // Let the page come back to its play screen and Kestrel read it.
-    WaitFor(
-        [&] {
-          const std::optional<PageTruth> t = page.Truth();
-          return t && t->screen == kPlayScreen;
-        },
-        20000ms);
-    std::this_thread::sleep_for(3000ms);
-
-    const std::optional<PageTruth> truth = page.Truth();
-    const std::optional<std::vector<StartPoint>> history = page.History();
-    std::filesystem::copy_file(kestrel.LogPath(), o.out + "/demo.log",
-                               std::filesystem::copy_options::overwrite_existing);
-    if (!truth || !history) return Fail("the page's record could not be read");
-    const CounterTally expected = CountStartPoints(*history);
-    int spins = -1, coins = 0;
-    std::sscanf(Last(kestrel, "counters ").c_str(), "counters spins=%d coins=%d", &spins, &coins);
-
-    std::printf("\n  %-34s %12s %12s\n", "", "the page", "Kestrel");
-    std::printf("  %-34s %12lld %12d\n", "spins (Kestrel's counting rule)",
-                static_cast<long long>(expected.spins), spins);
-    std::printf("  %-34s %12lld %12d\n", "coins won or lost since counting",
-                static_cast<long long>(expected.coins), coins);
-    std::printf("  %-34s %12lld %12d\n", "clicks", static_cast<long long>(truth->clicks),
-                Count(kestrel, "click "));
-    std::printf("  %-34s %12lld\n", "clicks that hit no button",
-                static_cast<long long>(truth->misses));
-    std::printf("  %-34s %12lld\n", "spins made (the page's count)",
-                static_cast<long long>(truth->spins));
-    std::printf("  %-34s %12lld\n", "balance", static_cast<long long>(truth->coins));
-    const bool agree = expected.spins == spins && expected.coins == coins && truth->misses == 0 &&
-                       truth->clicks == Count(kestrel, "click ") && stopped;
-    std::printf("\n  %s\n", agree ? "Kestrel's counts agree with the page, and no click missed."
-                                  : "Kestrel's counts and the page DISAGREE.");
-    std::printf("  screenshot: %s/demo.png, Kestrel's log: %s/demo.log\n", o.out.c_str(),
-                o.out.c_str());
-    status = agree ? 0 : 1;
-  }
+  const int status = PlayDemo(o, folder);
   std::error_code ec;
   std::filesystem::remove_all(folder, ec);
   return status;
