@@ -52,6 +52,7 @@ TEST_P(X11VanishingTest, WindowsVanishingWhileListedDoNoHarm) {
   constexpr int kWindowsMade = 300;
   constexpr std::size_t kAliveAtOnce = 20;
   std::atomic<bool> done{false};
+  std::atomic<int> churned{0};
   std::thread churn([&] {
     TestClient other(server_->Display());
     const xcb_screen_t* screen = xcb_setup_roots_iterator(xcb_get_setup(other.Conn())).data;
@@ -74,10 +75,16 @@ TEST_P(X11VanishingTest, WindowsVanishingWhileListedDoNoHarm) {
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
     }
     other.Sync();
+    // The last windows stay until the lister has seen one: on a loaded
+    // machine the window manager may not have managed any of the others
+    // before they went.
+    const auto seenBound = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (churned == 0 && std::chrono::steady_clock::now() < seenBound) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
     done = true;
   });
   testing::internal::CaptureStderr();
-  int churned = 0;
   while (!done) {
     for (const WindowInfo& info : desktop_->TopLevelWindows()) {
       EXPECT_NE(info.id, kNoWindow);
@@ -91,7 +98,7 @@ TEST_P(X11VanishingTest, WindowsVanishingWhileListedDoNoHarm) {
   }
   churn.join();
   EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
-  EXPECT_GT(churned, 0) << "some of the windows were seen";
+  EXPECT_GT(churned.load(), 0) << "some of the windows were seen";
   EXPECT_FALSE(desktop_->ConnectionLost());
 }
 
