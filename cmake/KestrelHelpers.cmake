@@ -19,6 +19,22 @@ function(kestrel_library name)
   kestrel_warnings(kestrel_${name})
 endfunction()
 
+# Tests are most of what the tree compiles, so their own code builds quickly:
+# GoogleTest (and Qt, for the widget tests) comes precompiled, and in the
+# optimised presets the test code itself is compiled at -O1. The code under
+# test keeps the preset's flags.
+function(kestrel_fast_test_build target deps)
+  target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <functional> <memory> <string>
+                                              <vector>)
+  if(deps MATCHES "Qt6::")
+    target_precompile_headers(${target} PRIVATE <QApplication> <QImage> <QPainter> <QTest>
+                                                <QTimer> <QWidget>)
+  endif()
+  if(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release)$")
+    target_compile_options(${target} PRIVATE -O1)
+  endif()
+endfunction()
+
 # kestrel_add_test(name SOURCES ... [DEPS ...] [LABELS ...] [WHOLE] [TIMEOUT s])
 #   -> one GoogleTest executable. Each of its tests becomes a CTest test of its
 #   own, so `ctest -j` spreads a long program over the cores; with WHOLE the
@@ -38,6 +54,7 @@ function(kestrel_add_test name)
   target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main)
   target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
   kestrel_warnings(${name})
+  kestrel_fast_test_build(${name} "${ARG_DEPS}")
   if("threads" IN_LIST ARG_LABELS)
     if(NOT TARGET threaded_tests)
       add_custom_target(threaded_tests)
