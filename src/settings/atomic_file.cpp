@@ -1,12 +1,15 @@
 #include "settings/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <random>
 
 #include "platform/read_link.h"
@@ -61,6 +64,43 @@ std::optional<std::string> FinalTarget(std::string path) {
     path = target->front() == '/' ? *target : FolderOf(path) + *target;
   }
   return std::nullopt;
+}
+
+// The file name part of path.
+std::string NameOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool IsSuffixChar(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+// Whether name is one CreateTempFile would pick for a file named targetName.
+bool IsOurTempName(std::string_view name, std::string_view targetName) {
+  if (name.size() != targetName.size() + 1 + kTempSuffixLength) return false;
+  if (name.substr(0, targetName.size()) != targetName || name[targetName.size()] != '.') {
+    return false;
+  }
+  const std::string_view suffix = name.substr(targetName.size() + 1);
+  return std::all_of(suffix.begin(), suffix.end(), IsSuffixChar);
+}
+
+// A save killed between creating its temporary file and renaming it leaves the
+// temporary behind; the next save clears those. Only regular files named
+// exactly as ours go, so a folder, link or other file that looks alike stays.
+void RemoveStaleTempFiles(const std::string& target) {
+  const std::string folder = FolderOf(target);
+  const std::string targetName = NameOf(target);
+  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+  if (dir == nullptr) return;
+  while (const dirent* entry = readdir(dir)) {
+    if (!IsOurTempName(entry->d_name, targetName)) continue;
+    struct stat info {};
+    if (fstatat(dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (S_ISREG(info.st_mode)) unlinkat(dirfd(dir), entry->d_name, 0);
+  }
+  closedir(dir);
 }
 
 struct TempFile {
@@ -149,6 +189,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
                                        faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) == 0);
   if (!replaceable) return false;
 
+  RemoveStaleTempFiles(*target);
   std::optional<TempFile> temp = CreateTempFile(*target);
   if (!temp) return false;
   ScopedFd file(temp->fd);

@@ -24,7 +24,8 @@ std::optional<FileText> ReadFileText(const std::string& path);
 // allowed, its owner); a new file gets 0666 less the umask. A symbolic link at
 // path is followed and the file it points to is replaced; the link stays.
 // Returns false on any failure; the old file is then left as it was and no
-// temporary file is left behind.
+// temporary file is left behind. Temporaries that an earlier, killed save left
+// beside the file (regular files named exactly like ours) are removed first.
 bool WriteFileAtomically(const std::string& path, std::string_view bytes);
 
 }  // namespace kestrel

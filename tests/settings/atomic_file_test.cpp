@@ -166,6 +166,35 @@ TEST_F(WriteFileAtomicallyTest, ReadOnlyFileStaysUnchanged) {
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"Wrenfield.ini"});
 }
 
+TEST_F(WriteFileAtomicallyTest, ClearsTemporariesLeftByAKilledSave) {
+  WriteText(path, "old");
+  // What a save killed before its rename leaves: the target name, a dot and six
+  // letters or digits.
+  const std::vector<std::string> stale = {"Wrenfield.ini.a1B2c3", "Wrenfield.ini.ZZZZZZ",
+                                          "Wrenfield.ini.000000"};
+  for (const std::string& name : stale) WriteText(dir.File(name), "half-written");
+  // Look-alikes that are someone else's: other lengths, other characters,
+  // another file's temporaries, and entries that are not regular files.
+  const std::vector<std::string> others = {"Wrenfield.ini.bak",         "Wrenfield.ini.a1B2c",
+                                           "Wrenfield.ini.a1B2c3d",     "Wrenfield.ini.a1-2c3",
+                                           "Wrenfield.ini_a1B2c3",      "Wrenfield.inix.a1B2c3",
+                                           "Other.ini.a1B2c3",          "xWrenfield.ini.a1B2c3",
+                                           "Wrenfield.ini.a1B2c3.orig", "wrenfield.ini.a1B2c3"};
+  for (const std::string& name : others) WriteText(dir.File(name), "keep me");
+  ASSERT_EQ(mkdir(dir.File("Wrenfield.ini.Folder").c_str(), 0700), 0);
+  ASSERT_EQ(symlink("Other.ini.a1B2c3", dir.File("Wrenfield.ini.Link00").c_str()), 0);
+
+  ASSERT_TRUE(WriteFileAtomically(path, "new"));
+
+  EXPECT_EQ(ReadText(path), "new");
+  for (const std::string& name : stale) {
+    EXPECT_FALSE(std::filesystem::exists(dir.File(name))) << name;
+  }
+  for (const std::string& name : others) EXPECT_EQ(ReadText(dir.File(name)), "keep me") << name;
+  EXPECT_TRUE(std::filesystem::is_directory(dir.File("Wrenfield.ini.Folder")));
+  EXPECT_TRUE(IsLink(dir.File("Wrenfield.ini.Link00")));
+}
+
 TEST(ReadFileTextTest, TellsMissingFromUnreadable) {
   TempDir dir;
   const std::string path = dir.File("Wrenfield.ini");
