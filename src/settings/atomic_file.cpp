@@ -156,7 +156,7 @@ void SyncFolder(const std::string& folder) {
 
 }  // namespace
 
-std::optional<FileText> ReadFileText(const std::string& path) {
+std::optional<FileText> ReadFileText(const std::string& path, std::size_t maxBytes) {
   // O_NONBLOCK keeps a FIFO planted at path from hanging us; regular files ignore it.
   ScopedFd file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (file.Get() < 0) {
@@ -165,14 +165,19 @@ std::optional<FileText> ReadFileText(const std::string& path) {
   }
   struct stat info {};
   if (fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  if (static_cast<std::uint64_t>(info.st_size) > maxBytes) return FileText{true, true, {}};
 
-  FileText result{true, {}};
+  FileText result{true, false, {}};
   std::string chunk(kReadChunkBytes, '\0');
   for (;;) {
     const ssize_t count = read(file.Get(), chunk.data(), chunk.size());
     if (count < 0 && errno == EINTR) continue;
     if (count < 0) return std::nullopt;
     if (count == 0) return result;
+    // A file that grows while we read is held to the same bound.
+    if (result.bytes.size() + static_cast<std::size_t>(count) > maxBytes) {
+      return FileText{true, true, {}};
+    }
     result.bytes.append(chunk.data(), static_cast<std::size_t>(count));
   }
 }

@@ -73,6 +73,16 @@ std::string_view StripQuotes(std::string_view value) {
   return value;
 }
 
+// The reader trims a value and takes off a pair of matching quotes around it;
+// a value that it would change goes out in double quotes, which the reader
+// takes off again, so every value reads back as written.
+std::string QuotedForReading(std::string_view text) {
+  const bool changedByReading =
+      Trim(text).size() != text.size() || StripQuotes(text).size() != text.size();
+  if (!changedByReading) return std::string(text);
+  return "\"" + std::string(text) + "\"";
+}
+
 // What one line of the document holds.
 struct ParsedLine {
   enum class Kind { kOther, kHeader, kKey };
@@ -124,9 +134,17 @@ IniFile IniFile::Parse(std::string_view text) {
   return document;
 }
 
-std::optional<IniFile> IniFile::Load(const std::string& path) {
-  const std::optional<FileText> file = ReadFileText(path);
-  if (!file) return std::nullopt;
+std::optional<IniFile> IniFile::Load(const std::string& path, std::string* problem) {
+  const std::optional<FileText> file = ReadFileText(path, kMaxIniFileBytes);
+  if (!file || file->tooLarge) {
+    if (problem != nullptr) {
+      *problem = file ? path +
+                            " is larger than 1 MiB, too large for a settings file; "
+                            "Kestrel neither reads nor overwrites it"
+                      : path + " cannot be read";
+    }
+    return std::nullopt;
+  }
   if (!file->found) return IniFile();
   return Parse(file->bytes);
 }
@@ -180,17 +198,18 @@ bool IniFile::SetString(std::string_view section, std::string_view key, std::str
   key = CleanName(key);
   text = CutAtNul(text);
   if (!IsStorableSection(section) || !IsStorableKey(key) || HasLineBreak(text)) return false;
+  const std::string value = QuotedForReading(text);
 
   const Location location = Find(section, key);
   if (location.key) {
     // Keep the line up to its '=' as it was: indentation, spelling and case of the key.
     Line& line = lines[*location.key];
     const ParsedLine parsed = ParseLine(line.text, *location.key == 0);
-    line.text.replace(parsed.equals + 1, std::string::npos, text);
+    line.text.replace(parsed.equals + 1, std::string::npos, value);
     return true;
   }
 
-  std::string entry = std::string(key) + "=" + std::string(text);
+  std::string entry = std::string(key) + "=" + value;
   if (location.header) {
     // After the section's last key, so blank lines and comments that lead into
     // the next section stay in front of it.
@@ -231,6 +250,12 @@ void IniFile::InsertLine(std::size_t index, std::string text) {
   // Only the last line can lack an ending; it needs one before anything follows it.
   if (index > 0 && lines[index - 1].end.empty()) lines[index - 1].end = end;
   lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(index), Line{std::move(text), end});
+}
+
+std::string_view UnstorableValueReason(std::string_view text) {
+  if (HasLineBreak(text)) return "holds a line break, which would end its line in the file";
+  if (text.find('\0') != std::string_view::npos) return "holds a NUL character";
+  return {};
 }
 
 std::int32_t ProfileTextToInt(std::string_view text) {

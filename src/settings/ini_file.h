@@ -9,6 +9,10 @@
 
 namespace kestrel {
 
+// Settings files are a few hundred bytes; anything beyond this is not ours to
+// read, and never ours to overwrite.
+inline constexpr std::size_t kMaxIniFileBytes = 1024 * 1024;
+
 // A profile (INI) document held in memory as the lines of the file, byte for byte.
 //
 // Lookups behave like the classic profile readers: section and key names are
@@ -31,8 +35,9 @@ class IniFile {
   static IniFile Parse(std::string_view text);
 
   // The document in the file at path; an empty document when there is no such
-  // file. Empty optional when the file exists but cannot be read.
-  static std::optional<IniFile> Load(const std::string& path);
+  // file. Empty optional when the file exists but cannot be read or holds more
+  // than kMaxIniFileBytes; problem, when given, then tells which, for the user.
+  static std::optional<IniFile> Load(const std::string& path, std::string* problem = nullptr);
 
   // The value of key in section, or defaultText when the section or key is
   // missing. An empty value reads as "". Every text ends at its first NUL.
@@ -44,7 +49,9 @@ class IniFile {
   std::int32_t GetInt(std::string_view section, std::string_view key,
                       std::int32_t defaultValue) const;
 
-  // Sets key in section to text: replaces the value of the key's first line in
+  // Sets key in section to text, so that GetString reads text back: a text
+  // with blanks at either end or wrapped in matching quotes is written inside
+  // double quotes. Replaces the value of the key's first line in
   // the first matching section, or adds the key after the last key line of that
   // section, or adds the section with the key at the end of the document.
   // Returns false, leaving the document unchanged, when section or key is empty
@@ -82,6 +89,10 @@ class IniFile {
 
   std::vector<Line> lines;
 };
+
+// Why text cannot be stored as a value so that it reads back as itself ("holds
+// a line break", "holds a NUL character"); empty when it can.
+std::string_view UnstorableValueReason(std::string_view text);
 
 // A profile value read as a signed 32-bit number: optional leading whitespace,
 // an optional sign, then the leading decimal digits. Text that does not start
