@@ -168,6 +168,8 @@ std::optional<FileText> ReadFileText(const std::string& path, std::size_t maxByt
   if (static_cast<std::uint64_t>(info.st_size) > maxBytes) return FileText{true, true, {}};
 
   FileText result{true, false, {}};
+  // Sized once from the start: growing by doubling would take twice the memory.
+  result.bytes.reserve(static_cast<std::size_t>(info.st_size));
   std::string chunk(kReadChunkBytes, '\0');
   for (;;) {
     const ssize_t count = read(file.Get(), chunk.data(), chunk.size());

@@ -5,7 +5,6 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace kestrel {
 
@@ -13,7 +12,7 @@ namespace kestrel {
 // read, and never ours to overwrite.
 inline constexpr std::size_t kMaxIniFileBytes = 1024 * 1024;
 
-// A profile (INI) document held in memory as the lines of the file, byte for byte.
+// A profile (INI) document held in memory as the text of the file, byte for byte.
 //
 // Lookups behave like the classic profile readers: section and key names are
 // compared without regard to ASCII case, but otherwise exactly as written, so a
@@ -71,23 +70,29 @@ class IniFile {
   bool Save(const std::string& path) const;
 
  private:
-  struct Line {
-    std::string text;  // without its line ending
-    std::string end;   // "\n", "\r\n", or "" for a last line without one
+  // One line of text: where it starts, its length without the line ending,
+  // and where the next line starts.
+  struct LineSpan {
+    std::size_t start = 0;
+    std::size_t length = 0;
+    std::size_t next = 0;
   };
 
   struct Location {
-    std::optional<std::size_t> header;  // the first matching section's header line
-    std::optional<std::size_t> key;     // the key's first line in that section
-    std::size_t lastKeyLine = 0;        // last key line of that section (the header when none)
+    std::optional<LineSpan> header;  // the first matching section's header line
+    std::optional<LineSpan> key;     // the key's first line in that section
+    LineSpan lastKeyLine;            // last key line of that section (the header when none)
   };
 
+  LineSpan LineAt(std::size_t start) const;
   Location Find(std::string_view section, std::string_view key) const;
   std::optional<std::string> FindValue(std::string_view section, std::string_view key) const;
-  std::string LineEnd() const;
-  void InsertLine(std::size_t index, std::string text);
+  std::string_view LineEnd() const;
+  void InsertLine(std::size_t position, std::string_view line);
 
-  std::vector<Line> lines;
+  // The document as one text, so that memory stays near the file's size
+  // however many lines it has.
+  std::string contents;
 };
 
 // Why text cannot be stored as a value so that it reads back as itself ("holds
