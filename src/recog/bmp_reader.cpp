@@ -1,11 +1,10 @@
 #include "recog/bmp_reader.h"
 
-#include <fstream>
-#include <iterator>
 #include <limits>
 #include <vector>
 
 #include "recog/bmp_format.h"
+#include "recog/regular_file.h"
 
 namespace kestrel {
 namespace {
@@ -153,17 +152,9 @@ BmpResult ReadBmp(std::span<const std::uint8_t> bytes) {
 }
 
 BmpResult ReadBmpFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return Fail("cannot open " + path.string());
-  in.seekg(0, std::ios::end);
-  const std::streamoff size = in.tellg();
-  if (size < 0) return Fail("cannot read " + path.string());
-  if (static_cast<std::uint64_t>(size) > kMaxFileBytes)
-    return Fail("file too large: " + path.string());
-  in.seekg(0, std::ios::beg);
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
-  if (!in.read(reinterpret_cast<char*>(bytes.data()), size))
-    return Fail("cannot read " + path.string());
+  std::vector<std::uint8_t> bytes;
+  std::string error = ReadRegularFile(path, kMaxFileBytes, bytes);
+  if (!error.empty()) return Fail(std::move(error));
   return ReadBmp(bytes);
 }
 

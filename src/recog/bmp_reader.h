@@ -25,7 +25,8 @@ struct BmpResult {
 // nothing outside `bytes` is ever read.
 BmpResult ReadBmp(std::span<const std::uint8_t> bytes);
 
-// Reads and decodes a BMP file; an error when it cannot be read.
+// Reads and decodes a BMP file; an error when it cannot be read or is not a
+// regular file (see ReadRegularFile).
 BmpResult ReadBmpFile(const std::filesystem::path& path);
 
 }  // namespace kestrel

@@ -1,12 +1,15 @@
 #include "settings/atomic_file.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstddef>
+#include <cstdint>
 #include <random>
 
 #include "platform/read_link.h"
@@ -63,6 +66,43 @@ std::optional<std::string> FinalTarget(std::string path) {
   return std::nullopt;
 }
 
+// The file name part of path.
+std::string NameOf(const std::string& path) {
+  const std::size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+bool IsSuffixChar(char c) {
+  return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9');
+}
+
+// Whether name is one CreateTempFile would pick for a file named targetName.
+bool IsOurTempName(std::string_view name, std::string_view targetName) {
+  if (name.size() != targetName.size() + 1 + kTempSuffixLength) return false;
+  if (name.substr(0, targetName.size()) != targetName || name[targetName.size()] != '.') {
+    return false;
+  }
+  const std::string_view suffix = name.substr(targetName.size() + 1);
+  return std::all_of(suffix.begin(), suffix.end(), IsSuffixChar);
+}
+
+// A save killed between creating its temporary file and renaming it leaves the
+// temporary behind; the next save clears those. Only regular files named
+// exactly as ours go, so a folder, link or other file that looks alike stays.
+void RemoveStaleTempFiles(const std::string& target) {
+  const std::string folder = FolderOf(target);
+  const std::string targetName = NameOf(target);
+  DIR* dir = opendir(folder.empty() ? "." : folder.c_str());
+  if (dir == nullptr) return;
+  while (const dirent* entry = readdir(dir)) {
+    if (!IsOurTempName(entry->d_name, targetName)) continue;
+    struct stat info {};
+    if (fstatat(dirfd(dir), entry->d_name, &info, AT_SYMLINK_NOFOLLOW) != 0) continue;
+    if (S_ISREG(info.st_mode)) unlinkat(dirfd(dir), entry->d_name, 0);
+  }
+  closedir(dir);
+}
+
 struct TempFile {
   int fd = -1;
   std::string path;
@@ -116,7 +156,7 @@ void SyncFolder(const std::string& folder) {
 
 }  // namespace
 
-std::optional<FileText> ReadFileText(const std::string& path) {
+std::optional<FileText> ReadFileText(const std::string& path, std::size_t maxBytes) {
   // O_NONBLOCK keeps a FIFO planted at path from hanging us; regular files ignore it.
   ScopedFd file(open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK));
   if (file.Get() < 0) {
@@ -125,14 +165,21 @@ std::optional<FileText> ReadFileText(const std::string& path) {
   }
   struct stat info {};
   if (fstat(file.Get(), &info) != 0 || !S_ISREG(info.st_mode)) return std::nullopt;
+  if (static_cast<std::uint64_t>(info.st_size) > maxBytes) return FileText{true, true, {}};
 
-  FileText result{true, {}};
+  FileText result{true, false, {}};
+  // Sized once from the start: growing by doubling would take twice the memory.
+  result.bytes.reserve(static_cast<std::size_t>(info.st_size));
   std::string chunk(kReadChunkBytes, '\0');
   for (;;) {
     const ssize_t count = read(file.Get(), chunk.data(), chunk.size());
     if (count < 0 && errno == EINTR) continue;
     if (count < 0) return std::nullopt;
     if (count == 0) return result;
+    // A file that grows while we read is held to the same bound.
+    if (result.bytes.size() + static_cast<std::size_t>(count) > maxBytes) {
+      return FileText{true, true, {}};
+    }
     result.bytes.append(chunk.data(), static_cast<std::size_t>(count));
   }
 }
@@ -149,6 +196,7 @@ bool WriteFileAtomically(const std::string& path, std::string_view bytes) {
                                        faccessat(AT_FDCWD, target->c_str(), W_OK, AT_EACCESS) == 0);
   if (!replaceable) return false;
 
+  RemoveStaleTempFiles(*target);
   std::optional<TempFile> temp = CreateTempFile(*target);
   if (!temp) return false;
   ScopedFd file(temp->fd);

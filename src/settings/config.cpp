@@ -85,8 +85,8 @@ bool CConfig::WriteString(std::string_view section, std::string_view key, std::s
   return document && document->SetString(section, key, text) && Store(*document);
 }
 
-std::optional<IniFile> CConfig::Load() const {
-  return IniFile::Load(path);
+std::optional<IniFile> CConfig::Load(std::string* problem) const {
+  return IniFile::Load(path, problem);
 }
 
 bool CConfig::Store(const IniFile& document) const {

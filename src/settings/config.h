@@ -44,8 +44,9 @@ class CConfig {
   bool WriteString(std::string_view section, std::string_view key, std::string_view text);
 
   // The file as a document: empty when there is no file; empty optional when
-  // the file exists but cannot be read.
-  std::optional<IniFile> Load() const;
+  // the file exists but cannot be read or is too large (see IniFile::Load),
+  // with the reason in problem when that is given.
+  std::optional<IniFile> Load(std::string* problem = nullptr) const;
   // Replaces the file with document atomically. False when that failed; the old
   // file is then intact.
   bool Store(const IniFile& document) const;

@@ -73,6 +73,16 @@ std::string_view StripQuotes(std::string_view value) {
   return value;
 }
 
+// The reader trims a value and takes off a pair of matching quotes around it;
+// a value that it would change goes out in double quotes, which the reader
+// takes off again, so every value reads back as written.
+std::string QuotedForReading(std::string_view text) {
+  const bool changedByReading =
+      Trim(text).size() != text.size() || StripQuotes(text).size() != text.size();
+  if (!changedByReading) return std::string(text);
+  return "\"" + std::string(text) + "\"";
+}
+
 // What one line of the document holds.
 struct ParsedLine {
   enum class Kind { kOther, kHeader, kKey };
@@ -105,47 +115,53 @@ ParsedLine ParseLine(std::string_view text, bool firstLine) {
 
 IniFile IniFile::Parse(std::string_view text) {
   IniFile document;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    const std::size_t newline = text.find('\n', start);
-    if (newline == std::string_view::npos) {
-      document.lines.push_back({std::string(text.substr(start)), ""});
-      break;
-    }
-    std::string_view body = text.substr(start, newline - start);
-    std::string end = "\n";
-    if (!body.empty() && body.back() == '\r') {
-      body.remove_suffix(1);
-      end = "\r\n";
-    }
-    document.lines.push_back({std::string(body), std::move(end)});
-    start = newline + 1;
-  }
+  document.contents = text;
   return document;
 }
 
-std::optional<IniFile> IniFile::Load(const std::string& path) {
-  const std::optional<FileText> file = ReadFileText(path);
-  if (!file) return std::nullopt;
-  if (!file->found) return IniFile();
-  return Parse(file->bytes);
+IniFile::LineSpan IniFile::LineAt(std::size_t start) const {
+  const std::size_t newline = contents.find('\n', start);
+  if (newline == std::string::npos) return {start, contents.size() - start, contents.size()};
+  std::size_t length = newline - start;
+  if (length > 0 && contents[newline - 1] == '\r') --length;
+  return {start, length, newline + 1};
+}
+
+std::optional<IniFile> IniFile::Load(const std::string& path, std::string* problem) {
+  std::optional<FileText> file = ReadFileText(path, kMaxIniFileBytes);
+  if (!file || file->tooLarge) {
+    if (problem != nullptr) {
+      *problem = file ? path +
+                            " is larger than 1 MiB, too large for a settings file; "
+                            "Kestrel neither reads nor overwrites it"
+                      : path + " cannot be read";
+    }
+    return std::nullopt;
+  }
+  // The bytes read become the document; no second copy.
+  IniFile document;
+  document.contents = std::move(file->bytes);
+  return document;
 }
 
 IniFile::Location IniFile::Find(std::string_view section, std::string_view key) const {
   Location location;
-  for (std::size_t i = 0; i < lines.size(); ++i) {
-    const ParsedLine line = ParseLine(lines[i].text, i == 0);
+  const std::string_view all = contents;
+  for (std::size_t start = 0; start < contents.size();) {
+    const LineSpan span = LineAt(start);
+    start = span.next;
+    const ParsedLine line = ParseLine(all.substr(span.start, span.length), span.start == 0);
     if (!location.header) {
       if (line.kind == ParsedLine::Kind::kHeader && EqualsIgnoreCase(line.name, section)) {
-        location.header = i;
-        location.lastKeyLine = i;
+        location.header = span;
+        location.lastKeyLine = span;
       }
       continue;
     }
     if (line.kind == ParsedLine::Kind::kHeader) break;
     if (line.kind == ParsedLine::Kind::kKey) {
-      location.lastKeyLine = i;
-      if (!location.key && EqualsIgnoreCase(line.name, key)) location.key = i;
+      location.lastKeyLine = span;
+      if (!location.key && EqualsIgnoreCase(line.name, key)) location.key = span;
     }
   }
   return location;
@@ -158,7 +174,9 @@ std::optional<std::string> IniFile::FindValue(std::string_view section,
   if (section.empty() || key.empty()) return std::nullopt;
   const Location location = Find(section, key);
   if (!location.key) return std::nullopt;
-  const ParsedLine line = ParseLine(lines[*location.key].text, *location.key == 0);
+  const std::string_view all = contents;
+  const ParsedLine line =
+      ParseLine(all.substr(location.key->start, location.key->length), location.key->start == 0);
   return std::string(CutAtNul(StripQuotes(line.value)));
 }
 
@@ -180,25 +198,28 @@ bool IniFile::SetString(std::string_view section, std::string_view key, std::str
   key = CleanName(key);
   text = CutAtNul(text);
   if (!IsStorableSection(section) || !IsStorableKey(key) || HasLineBreak(text)) return false;
+  const std::string value = QuotedForReading(text);
 
   const Location location = Find(section, key);
   if (location.key) {
     // Keep the line up to its '=' as it was: indentation, spelling and case of the key.
-    Line& line = lines[*location.key];
-    const ParsedLine parsed = ParseLine(line.text, *location.key == 0);
-    line.text.replace(parsed.equals + 1, std::string::npos, text);
+    const LineSpan span = *location.key;
+    const std::string_view all = contents;
+    const ParsedLine parsed = ParseLine(all.substr(span.start, span.length), span.start == 0);
+    const std::size_t valueStart = span.start + parsed.equals + 1;
+    contents.replace(valueStart, span.start + span.length - valueStart, value);
     return true;
   }
 
-  std::string entry = std::string(key) + "=" + std::string(text);
+  const std::string entry = std::string(key) + "=" + value;
   if (location.header) {
     // After the section's last key, so blank lines and comments that lead into
     // the next section stay in front of it.
-    InsertLine(location.lastKeyLine + 1, std::move(entry));
+    InsertLine(location.lastKeyLine.next, entry);
     return true;
   }
-  InsertLine(lines.size(), "[" + std::string(section) + "]");
-  InsertLine(lines.size(), std::move(entry));
+  InsertLine(contents.size(), "[" + std::string(section) + "]");
+  InsertLine(contents.size(), entry);
   return true;
 }
 
@@ -207,30 +228,33 @@ bool IniFile::SetInt(std::string_view section, std::string_view key, std::int32_
 }
 
 std::string IniFile::Text() const {
-  std::string text;
-  for (const Line& line : lines) {
-    text += line.text;
-    text += line.end;
-  }
-  return text;
+  return contents;
 }
 
 bool IniFile::Save(const std::string& path) const {
-  return WriteFileAtomically(path, Text());
+  return WriteFileAtomically(path, contents);
 }
 
-std::string IniFile::LineEnd() const {
-  for (const Line& line : lines) {
-    if (!line.end.empty()) return line.end;
-  }
-  return std::string(kNewFileLineEnd);
+std::string_view IniFile::LineEnd() const {
+  const std::size_t newline = contents.find('\n');
+  if (newline == std::string::npos) return kNewFileLineEnd;
+  return newline > 0 && contents[newline - 1] == '\r' ? "\r\n" : "\n";
 }
 
-void IniFile::InsertLine(std::size_t index, std::string text) {
-  const std::string end = LineEnd();
+void IniFile::InsertLine(std::size_t position, std::string_view line) {
+  const std::string_view end = LineEnd();
+  std::string inserted;
   // Only the last line can lack an ending; it needs one before anything follows it.
-  if (index > 0 && lines[index - 1].end.empty()) lines[index - 1].end = end;
-  lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(index), Line{std::move(text), end});
+  if (position > 0 && contents[position - 1] != '\n') inserted = end;
+  inserted += line;
+  inserted += end;
+  contents.insert(position, inserted);
+}
+
+std::string_view UnstorableValueReason(std::string_view text) {
+  if (HasLineBreak(text)) return "holds a line break, which would end its line in the file";
+  if (text.find('\0') != std::string_view::npos) return "holds a NUL character";
+  return {};
 }
 
 std::int32_t ProfileTextToInt(std::string_view text) {

@@ -5,11 +5,14 @@
 #include <optional>
 #include <string>
 #include <string_view>
-#include <vector>
 
 namespace kestrel {
 
-// A profile (INI) document held in memory as the lines of the file, byte for byte.
+// Settings files are a few hundred bytes; anything beyond this is not ours to
+// read, and never ours to overwrite.
+inline constexpr std::size_t kMaxIniFileBytes = 1024 * 1024;
+
+// A profile (INI) document held in memory as the text of the file, byte for byte.
 //
 // Lookups behave like the classic profile readers: section and key names are
 // compared without regard to ASCII case, but otherwise exactly as written, so a
@@ -31,8 +34,9 @@ class IniFile {
   static IniFile Parse(std::string_view text);
 
   // The document in the file at path; an empty document when there is no such
-  // file. Empty optional when the file exists but cannot be read.
-  static std::optional<IniFile> Load(const std::string& path);
+  // file. Empty optional when the file exists but cannot be read or holds more
+  // than kMaxIniFileBytes; problem, when given, then tells which, for the user.
+  static std::optional<IniFile> Load(const std::string& path, std::string* problem = nullptr);
 
   // The value of key in section, or defaultText when the section or key is
   // missing. An empty value reads as "". Every text ends at its first NUL.
@@ -44,7 +48,9 @@ class IniFile {
   std::int32_t GetInt(std::string_view section, std::string_view key,
                       std::int32_t defaultValue) const;
 
-  // Sets key in section to text: replaces the value of the key's first line in
+  // Sets key in section to text, so that GetString reads text back: a text
+  // with blanks at either end or wrapped in matching quotes is written inside
+  // double quotes. Replaces the value of the key's first line in
   // the first matching section, or adds the key after the last key line of that
   // section, or adds the section with the key at the end of the document.
   // Returns false, leaving the document unchanged, when section or key is empty
@@ -64,24 +70,34 @@ class IniFile {
   bool Save(const std::string& path) const;
 
  private:
-  struct Line {
-    std::string text;  // without its line ending
-    std::string end;   // "\n", "\r\n", or "" for a last line without one
+  // One line of text: where it starts, its length without the line ending,
+  // and where the next line starts.
+  struct LineSpan {
+    std::size_t start = 0;
+    std::size_t length = 0;
+    std::size_t next = 0;
   };
 
   struct Location {
-    std::optional<std::size_t> header;  // the first matching section's header line
-    std::optional<std::size_t> key;     // the key's first line in that section
-    std::size_t lastKeyLine = 0;        // last key line of that section (the header when none)
+    std::optional<LineSpan> header;  // the first matching section's header line
+    std::optional<LineSpan> key;     // the key's first line in that section
+    LineSpan lastKeyLine;            // last key line of that section (the header when none)
   };
 
+  LineSpan LineAt(std::size_t start) const;
   Location Find(std::string_view section, std::string_view key) const;
   std::optional<std::string> FindValue(std::string_view section, std::string_view key) const;
-  std::string LineEnd() const;
-  void InsertLine(std::size_t index, std::string text);
+  std::string_view LineEnd() const;
+  void InsertLine(std::size_t position, std::string_view line);
 
-  std::vector<Line> lines;
+  // The document as one text, so that memory stays near the file's size
+  // however many lines it has.
+  std::string contents;
 };
+
+// Why text cannot be stored as a value so that it reads back as itself ("holds
+// a line break", "holds a NUL character"); empty when it can.
+std::string_view UnstorableValueReason(std::string_view text);
 
 // A profile value read as a signed 32-bit number: optional leading whitespace,
 // an optional sign, then the leading decimal digits. Text that does not start

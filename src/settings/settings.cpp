@@ -1,6 +1,7 @@
 #include "settings/settings.h"
 
 #include <optional>
+#include <string>
 #include <string_view>
 #include <type_traits>
 #include <utility>
@@ -41,14 +42,20 @@ void ApplyLoadRules(Settings& s) {
   if (s.playTime < kNoPlayTimeLimit && !s.alwaysPlayAgain) s.alwaysPlayAgain = true;
 }
 
+// Hands why to whoever asked and reports the save as failed.
+bool Report(std::string* problem, const std::string& why) {
+  if (problem != nullptr) *problem = why;
+  return false;
+}
+
 }  // namespace
 
 void LoadSettings(Settings& settings) {
   LoadSettings(settings, CConfig());
 }
 
-void LoadSettings(Settings& settings, const CConfig& config) {
-  const IniFile document = config.Load().value_or(IniFile());
+void LoadSettings(Settings& settings, const CConfig& config, std::string* problem) {
+  const IniFile document = config.Load(problem).value_or(IniFile());
   // Each field starts at its default, which is also the default of its key.
   Settings loaded;
   ForEachKey(loaded, [&](std::string_view section, std::string_view key, auto& field) {
@@ -69,21 +76,34 @@ bool SaveSettings(const Settings& settings) {
   return SaveSettings(settings, CConfig());
 }
 
-bool SaveSettings(const Settings& settings, const CConfig& config) {
-  std::optional<IniFile> document = config.Load();
-  if (!document) return false;
-  bool stored = true;
+bool SaveSettings(const Settings& settings, const CConfig& config, std::string* problem) {
+  std::string why;
+  std::optional<IniFile> document = config.Load(&why);
+  if (!document) return Report(problem, why);
+  std::string refused;
   ForEachKey(settings, [&](std::string_view section, std::string_view key, const auto& field) {
     using Field = std::remove_cvref_t<decltype(field)>;
     if constexpr (std::is_same_v<Field, bool>) {
-      stored = document->SetInt(section, key, field ? 1 : 0) && stored;
+      document->SetInt(section, key, field ? 1 : 0);
     } else if constexpr (std::is_same_v<Field, std::int32_t>) {
-      stored = document->SetInt(section, key, field) && stored;
+      document->SetInt(section, key, field);
+    } else if (const std::string_view reason = UnstorableValueReason(field); !reason.empty()) {
+      refused +=
+          std::string(refused.empty() ? "" : "; ") + std::string(key) + " " + std::string(reason);
     } else {
-      stored = document->SetString(section, key, field) && stored;
+      document->SetString(section, key, field);
     }
   });
-  return stored && config.Store(*document);
+  if (!config.Store(*document)) {
+    return Report(problem, "Kestrel could not write the settings file\n" + config.Path() +
+                               "\nThe file was left as it was. Check that the folder can be "
+                               "written to and that the disk is not full.");
+  }
+  if (!refused.empty()) {
+    return Report(problem, "Not saved: " + refused + ". The other settings were saved in " +
+                               config.Path() + ".");
+  }
+  return true;
 }
 
 }  // namespace kestrel

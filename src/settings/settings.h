@@ -37,15 +37,19 @@ inline constexpr std::int32_t kLastBetChoice = 12;
 // first form). Missing keys, and a missing or unreadable file, give the defaults
 // above. Afterwards playSpeed lies in 1..10 (else 10), creatureChoice in 0..4
 // and betChoice in 0..12 (else 0), and alwaysPlayAgain is on whenever playTime
-// is below 6. Never fails.
+// is below 6. Never fails; when the file exists but could not be used (it
+// cannot be read or is too large), problem, if given, says why, else it is
+// left alone.
 void LoadSettings(Settings& settings);
-void LoadSettings(Settings& settings, const CConfig& config);
+void LoadSettings(Settings& settings, const CConfig& config, std::string* problem = nullptr);
 
 // Writes all thirteen settings into the settings file of config (of a default
 // CConfig in the first form) in one atomic replacement, keeping every other
-// line of the file. Returns false when the file was not written (it then keeps
-// its old contents, or stays absent).
+// line of the file. A value the file cannot hold (a text with a line break)
+// keeps its old line while the others are written. Returns false when the file
+// was not written (it then keeps its old contents, or stays absent) or a value
+// was left out; problem, if given, then says which and why.
 bool SaveSettings(const Settings& settings);
-bool SaveSettings(const Settings& settings, const CConfig& config);
+bool SaveSettings(const Settings& settings, const CConfig& config, std::string* problem = nullptr);
 
 }  // namespace kestrel

@@ -11,6 +11,7 @@
 #include "practice/render.h"
 #include "recog/bmp_reader.h"
 #include "recog/cx_image.h"
+#include "settings/ini_file.h"
 #include "tests/support/pictures.h"
 
 namespace kestrel {
@@ -74,6 +75,16 @@ TEST_F(ProbeTest, NoGameFoundPrintsTheEmptyReading) {
   EXPECT_EQ(run.out, "mode: 0\norigin: 0,0\nstate: ......................\n");
   EXPECT_TRUE(run.err.empty());
   EXPECT_TRUE(std::filesystem::exists(File("annotated.bmp")));
+}
+
+TEST_F(ProbeTest, OversizedSettingsFileIsNamedAndTheDefaultsUsed) {
+  ASSERT_TRUE(SaveBitmapFile(pictures::Solid(800, 600, 0x102030), File("page.bmp")));
+  { std::ofstream(File("big.ini")) << std::string(kMaxIniFileBytes + 1, '\n'); }
+  const ProbeRun run = Probe({"--settings", File("big.ini"), File("page.bmp")});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err, "kestrel-probe: " + File("big.ini") +
+                         " is larger than 1 MiB, too large for a settings file; Kestrel neither "
+                         "reads nor overwrites it; using the default settings\n");
 }
 
 TEST_F(ProbeTest, ASmallPictureIsNoWindowAndSaysSo) {

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <csignal>
 #include <filesystem>
 #include <functional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -164,6 +166,67 @@ TEST_F(WriteFileAtomicallyTest, ReadOnlyFileStaysUnchanged) {
   EXPECT_FALSE(WriteFileAtomically(path, "new\n"));
   EXPECT_EQ(ReadText(path), "old\n");
   EXPECT_EQ(dir.Entries(), std::vector<std::string>{"Wrenfield.ini"});
+}
+
+TEST_F(WriteFileAtomicallyTest, ClearsTemporariesLeftByAKilledSave) {
+  WriteText(path, "old");
+  // What a save killed before its rename leaves: the target name, a dot and six
+  // letters or digits.
+  const std::vector<std::string> stale = {"Wrenfield.ini.a1B2c3", "Wrenfield.ini.ZZZZZZ",
+                                          "Wrenfield.ini.000000"};
+  for (const std::string& name : stale) WriteText(dir.File(name), "half-written");
+  // Look-alikes that are someone else's: other lengths, other characters,
+  // another file's temporaries, and entries that are not regular files.
+  const std::vector<std::string> others = {"Wrenfield.ini.bak",         "Wrenfield.ini.a1B2c",
+                                           "Wrenfield.ini.a1B2c3d",     "Wrenfield.ini.a1-2c3",
+                                           "Wrenfield.ini_a1B2c3",      "Wrenfield.inix.a1B2c3",
+                                           "Other.ini.a1B2c3",          "xWrenfield.ini.a1B2c3",
+                                           "Wrenfield.ini.a1B2c3.orig", "wrenfield.ini.a1B2c3"};
+  for (const std::string& name : others) WriteText(dir.File(name), "keep me");
+  ASSERT_EQ(mkdir(dir.File("Wrenfield.ini.Folder").c_str(), 0700), 0);
+  ASSERT_EQ(symlink("Other.ini.a1B2c3", dir.File("Wrenfield.ini.Link00").c_str()), 0);
+
+  ASSERT_TRUE(WriteFileAtomically(path, "new"));
+
+  EXPECT_EQ(ReadText(path), "new");
+  for (const std::string& name : stale) {
+    EXPECT_FALSE(std::filesystem::exists(dir.File(name))) << name;
+  }
+  for (const std::string& name : others) EXPECT_EQ(ReadText(dir.File(name)), "keep me") << name;
+  EXPECT_TRUE(std::filesystem::is_directory(dir.File("Wrenfield.ini.Folder")));
+  EXPECT_TRUE(IsLink(dir.File("Wrenfield.ini.Link00")));
+}
+
+// Kills a process that saves in a loop at random moments: the file must always
+// hold one whole version, and the next save must leave no temporary behind.
+TEST_F(WriteFileAtomicallyTest, KilledSavesNeverTearTheFileNorLitter) {
+  constexpr int kKills = 40;
+  constexpr int kLongestRunUs = 20000;
+  // Large enough that a kill often lands in the middle of a write.
+  const std::string first(256 * 1024, 'a');
+  const std::string second(128 * 1024, 'b');
+  ASSERT_TRUE(WriteFileAtomically(path, first));
+
+  std::mt19937 random(12345);
+  std::uniform_int_distribution<int> runUs(0, kLongestRunUs);
+  for (int kill = 0; kill < kKills; ++kill) {
+    SCOPED_TRACE(kill);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      for (bool flip = false;; flip = !flip) WriteFileAtomically(path, flip ? first : second);
+    }
+    usleep(static_cast<useconds_t>(runUs(random)));
+    ASSERT_EQ(::kill(child, SIGKILL), 0);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+
+    const std::optional<std::string> now = ReadText(path);
+    ASSERT_TRUE(now.has_value());
+    EXPECT_TRUE(*now == first || *now == second) << "a torn file of " << now->size() << " bytes";
+    ASSERT_TRUE(WriteFileAtomically(path, *now));
+    EXPECT_EQ(dir.Entries(), std::vector<std::string>{"Wrenfield.ini"});
+  }
 }
 
 TEST(ReadFileTextTest, TellsMissingFromUnreadable) {

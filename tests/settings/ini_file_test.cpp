@@ -153,6 +153,12 @@ TEST(IniFileTest, SetKeepsEveryOtherByte) {
       {"byte order mark kept", "\xEF\xBB\xBF[A]\nk=1\n", "A", "k", "9", "\xEF\xBB\xBF[A]\nk=9\n"},
       {"empty value", "[A]\nk=1\n", "A", "k", "", "[A]\nk=\n"},
       {"value ends at NUL", "", "A", "k", "ab\0cd"s, "[A]\nk=ab\n"},
+      {"blanks at the ends kept inside quotes", "[A]\nk=1\n", "A", "k", " my sound.wav ",
+       "[A]\nk=\" my sound.wav \"\n"},
+      {"quoted value keeps its quotes inside another pair", "", "A", "k", "'v'",
+       "[A]\nk=\"'v'\"\n"},
+      {"lone quotes need no pair", "", "A", "k", "\"v'", "[A]\nk=\"v'\n"},
+      {"blanks inside are left alone", "", "A", "k", "a b", "[A]\nk=a b\n"},
       {"requested names are trimmed", "", " A ", " k ", "1", "[A]\nk=1\n"},
   };
   for (const Case& c : cases) {
@@ -221,6 +227,32 @@ TEST(IniFileTest, LoadAndSaveFiles) {
   EXPECT_EQ(test::ReadText(path), "; kept\r\n[A]\r\nk=2\r\n");
 
   EXPECT_FALSE(IniFile::Load(dir.Path()).has_value()) << "a folder is not a readable file";
+}
+
+TEST(IniFileTest, LoadSaysWhyAFileIsRefused) {
+  test::TempDir dir;
+  const std::string path = dir.File("big.ini");
+  test::WriteText(path, std::string(kMaxIniFileBytes + 1, ' '));
+  std::string problem;
+  EXPECT_FALSE(IniFile::Load(path, &problem).has_value());
+  EXPECT_EQ(problem, path +
+                         " is larger than 1 MiB, too large for a settings file; "
+                         "Kestrel neither reads nor overwrites it");
+
+  EXPECT_FALSE(IniFile::Load(dir.Path(), &problem).has_value());
+  EXPECT_EQ(problem, dir.Path() + " cannot be read");
+
+  test::WriteText(path, std::string(kMaxIniFileBytes, ' '));
+  problem = "untouched";
+  EXPECT_TRUE(IniFile::Load(path, &problem).has_value());
+  EXPECT_EQ(problem, "untouched");
+}
+
+TEST(IniFileTest, TellsValuesThatCannotBeStored) {
+  EXPECT_EQ(UnstorableValueReason(" padded 'quoted' \"text\" "), "");
+  EXPECT_NE(UnstorableValueReason("a\nb"), "");
+  EXPECT_NE(UnstorableValueReason("a\rb"), "");
+  EXPECT_NE(UnstorableValueReason("a\0b"s), "");
 }
 
 }  // namespace

@@ -584,6 +584,20 @@ TEST_F(ProgramOptionsTest, FailedSaveInAReadOnlyFolder) {
   EXPECT_TRUE(dialog->isVisible());
 }
 
+TEST_F(ProgramOptionsTest, OversizedFileIsNamedAndKept) {
+  const std::string huge = std::string(kMaxIniFileBytes + 1, '\n');
+  WriteText(path, huge);
+  auto dialog = Open(Unusual());
+  const FailedSave seen = PressOkAndReadTheMessage(*dialog);
+  EXPECT_TRUE(seen.messageShown);
+  EXPECT_EQ(seen.text, "Your options could not be saved.");
+  const std::string details = seen.details.toStdString();
+  EXPECT_NE(details.find(path + " is larger than 1 MiB"), std::string::npos) << details;
+  EXPECT_EQ(File(), huge);
+  EXPECT_FALSE(state.optionsChanged);
+  EXPECT_TRUE(dialog->isVisible());
+}
+
 TEST_F(ProgramOptionsTest, TestButtonPlaysTheNameAsTyped) {
   auto dialog = Open(Settings{});
   Toggle(*dialog, "playSoundOnStart");

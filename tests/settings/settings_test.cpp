@@ -3,10 +3,12 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "settings/config.h"
+#include "settings/ini_file.h"
 #include "temp_dir.h"
 
 namespace kestrel {
@@ -16,6 +18,7 @@ using test::ReadText;
 using test::ScopedEnv;
 using test::TempDir;
 using test::WriteText;
+using namespace std::string_literals;
 
 // Values unlike every default, so a load that skips a field shows.
 Settings Unusual() {
@@ -292,28 +295,118 @@ TEST_F(SettingsTest, SaveThenLoadRoundTrips) {
   s.playTime = 5;
   s.alwaysPlayAgain = true;
   s.playSpeed = 1;
-  s.soundFile = " padded name.wav";  // leading blank is lost, as with any profile value
+  s.soundFile = " padded name.wav";
   ASSERT_TRUE(SaveSettings(s, config));
-  Settings expect = s;
-  expect.soundFile = "padded name.wav";
-  EXPECT_EQ(Load(), expect);
+  EXPECT_EQ(Load(), s);
 
   ASSERT_TRUE(SaveSettings(Unusual(), config));
   EXPECT_EQ(Load(), Unusual());
 }
 
 TEST_F(SettingsTest, FailedSaveChangesNothing) {
-  WriteText(path, "[SPEED]\nPlaySpeed:=3\n");
-  Settings broken;
-  broken.soundFile = "two\nlines.wav";
-  EXPECT_FALSE(SaveSettings(broken, config)) << "one bad value stops the whole save";
-  EXPECT_EQ(ReadText(path), "[SPEED]\nPlaySpeed:=3\n");
-
   WriteText(dir.File("plain"), "x");
   EXPECT_FALSE(SaveSettings(Settings(), CConfig(dir.File("plain/Wrenfield.ini"))));
   EXPECT_FALSE(SaveSettings(Settings(), CConfig(dir.File("missing/Wrenfield.ini"))));
-  EXPECT_EQ(dir.Entries(), (std::vector<std::string>{"Wrenfield.ini", "plain"}));
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"plain"});
   EXPECT_EQ(ReadText(dir.File("plain")), "x");
+}
+
+TEST_F(SettingsTest, SoundFileReadsBackAsSavedOrIsRefused) {
+  struct Case {
+    const char* name;
+    std::string soundFile;
+    bool storable;
+  };
+  const Case cases[] = {
+      {"plain", "chime.wav", true},
+      {"leading blank", " my sound.wav", true},
+      {"trailing blank", "my sound.wav ", true},
+      {"tab at both ends", "\tchime.wav\t", true},
+      {"only blanks", "   ", true},
+      {"empty", "", true},
+      {"double quoted", "\"chime.wav\"", true},
+      {"single quoted", "'chime.wav'", true},
+      {"quoted with blanks inside", "\" my sound.wav \"", true},
+      {"blanks outside quotes", " \"chime.wav\" ", true},
+      {"leading quote only", "\"chime.wav", true},
+      {"trailing quote only", "chime.wav'", true},
+      {"mismatched quotes", "\"chime.wav'", true},
+      {"a lone quote", "\"", true},
+      {"two quotes", "\"\"", true},
+      {"equals sign and semicolon", "a=b;c.wav", true},
+      {"line feed", "two\nlines.wav", false},
+      {"carriage return", "two\rlines.wav", false},
+      {"NUL", "chime\0.wav"s, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    WriteText(path, "[SOUND]\nSoundFile:=old.wav\n");
+    Settings s = Unusual();
+    s.soundFile = c.soundFile;
+    std::string problem;
+    const bool saved = SaveSettings(s, config, &problem);
+    EXPECT_EQ(saved, c.storable) << problem;
+    if (c.storable) {
+      EXPECT_EQ(Load(), s);
+      // A second save of what was read changes nothing.
+      const std::optional<std::string> first = ReadText(path);
+      ASSERT_TRUE(SaveSettings(Load(), config));
+      EXPECT_EQ(ReadText(path), first);
+    } else {
+      EXPECT_NE(problem.find("SoundFile:"), std::string::npos) << problem;
+      // The other twelve are saved; the sound file keeps its old line.
+      Settings expect = s;
+      expect.soundFile = "old.wav";
+      EXPECT_EQ(Load(), expect);
+    }
+  }
+}
+
+TEST_F(SettingsTest, UnstorableSoundFileIsNamedAndTheRestIsSaved) {
+  WriteText(path, "[SPEED]\nPlaySpeed:=3\n");
+  Settings s = Unusual();
+  s.soundFile = "two\nlines.wav";
+  std::string problem;
+  EXPECT_FALSE(SaveSettings(s, config, &problem));
+  EXPECT_EQ(problem,
+            "Not saved: SoundFile: holds a line break, which would end its line in the file. "
+            "The other settings were saved in " +
+                path + ".");
+  Settings expect = s;
+  expect.soundFile = Settings().soundFile;
+  EXPECT_EQ(Load(), expect);
+  EXPECT_EQ(ReadText(path)->find("lines.wav"), std::string::npos);
+}
+
+TEST_F(SettingsTest, OversizedFileIsNeitherReadNorOverwritten) {
+  // Blank lines alone, once enough to take seconds and gigabytes per load.
+  const std::string huge(kMaxIniFileBytes + 1, '\n');
+  WriteText(path, "[SPEED]\nPlaySpeed:=3\n" + huge);
+  const std::string expectProblem = path +
+                                    " is larger than 1 MiB, too large for a settings file; "
+                                    "Kestrel neither reads nor overwrites it";
+
+  Settings loaded = Unusual();
+  std::string problem;
+  LoadSettings(loaded, config, &problem);
+  EXPECT_EQ(loaded, Settings()) << "defaults, not the file's PlaySpeed";
+  EXPECT_EQ(problem, expectProblem);
+
+  problem.clear();
+  EXPECT_FALSE(SaveSettings(Unusual(), config, &problem));
+  EXPECT_EQ(problem, expectProblem);
+  EXPECT_EQ(ReadText(path), "[SPEED]\nPlaySpeed:=3\n" + huge);
+  EXPECT_EQ(dir.Entries(), std::vector<std::string>{"Wrenfield.ini"});
+}
+
+TEST_F(SettingsTest, FileOfTheLargestSizeIsStillRead) {
+  const std::string head = "[SPEED]\nPlaySpeed:=3\n";
+  WriteText(path, head + std::string(kMaxIniFileBytes - head.size(), '\n'));
+  std::string problem;
+  Settings loaded;
+  LoadSettings(loaded, config, &problem);
+  EXPECT_EQ(loaded.playSpeed, 3);
+  EXPECT_EQ(problem, "");
 }
 
 TEST_F(SettingsTest, SaveKeepsSymbolicLink) {

@@ -242,7 +242,9 @@ int RunProbe(const std::vector<std::string>& args, std::ostream& out, std::ostre
       err << "kestrel-probe: no settings file " << o.settingsFile << '\n';
       return 2;
     }
-    LoadSettings(settings, CConfig(o.settingsFile));
+    std::string unusable;
+    LoadSettings(settings, CConfig(o.settingsFile), &unusable);
+    if (!unusable.empty()) err << "kestrel-probe: " << unusable << "; using the default settings\n";
   }
 
   if (o.live || o.windows) {

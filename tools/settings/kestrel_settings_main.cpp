@@ -46,7 +46,10 @@ int main(int argc, char** argv) {
 
   const kestrel::CConfig config = path.empty() ? kestrel::CConfig() : kestrel::CConfig(path);
   kestrel::Settings s;
-  kestrel::LoadSettings(s, config);
+  std::string problem;
+  kestrel::LoadSettings(s, config, &problem);
+  if (!problem.empty())
+    std::fprintf(stderr, "kestrel-settings: %s; showing the defaults\n", problem.c_str());
 
   std::printf("file: %s\n", config.Path().c_str());
   std::printf("play-speed: %d\n", s.playSpeed);

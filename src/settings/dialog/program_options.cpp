@@ -339,24 +339,23 @@ void CProgramOptions::OnDefault() {
 }
 
 void CProgramOptions::accept() {
-  if (!SaveSettings(SettingsFromForm(Form()), config_)) {
-    ShowSaveFailure();
+  std::string problem;
+  if (!SaveSettings(SettingsFromForm(Form()), config_, &problem)) {
+    ShowSaveFailure(problem);
     return;
   }
   state_.optionsChanged = true;
   QDialog::accept();
 }
 
-void CProgramOptions::ShowSaveFailure() {
+void CProgramOptions::ShowSaveFailure(const std::string& problem) {
   QMessageBox box(QMessageBox::Warning, QString::fromLatin1(kProgramOptionsTitle),
                   QStringLiteral("Your options could not be saved."), QMessageBox::Ok, this);
   box.setObjectName(QStringLiteral("saveFailure"));
-  box.setInformativeText(
-      QStringLiteral("Kestrel could not write the settings file\n%1\n\n"
-                     "The file was left as it was, and the options in use have not changed. "
-                     "Check that the folder can be written to and that the disk is not full, "
-                     "then press OK again, or press Cancel to keep the options as they were.")
-          .arg(QString::fromStdString(config_.Path())));
+  box.setInformativeText(QStringLiteral("%1\n\nThe options in use have not changed. Press OK "
+                                        "again once this is put right, or press Cancel to "
+                                        "keep the options as they were.")
+                             .arg(QString::fromStdString(problem)));
   box.exec();
 }
 

@@ -65,7 +65,7 @@ class CProgramOptions : public QDialog {
   void OnTestSound();
   void OnBrowseSound();
   void OnDefault();
-  void ShowSaveFailure();
+  void ShowSaveFailure(const std::string& problem);
 
   PlayState& state_;
   CConfig config_;
