@@ -41,6 +41,15 @@ ManyAnchorFilter::ManyAnchorFilter(std::span<const Anchors> images, std::int32_t
     anchors_.push_back(image.anchor);
   }
   imagesOfTest_.resize(firstTests_.size());
+  Bounds all = firstTests_.empty() ? Bounds{} : firstTests_.front();
+  for (const Bounds& b : firstTests_) {
+    for (int c = 0; c < 3; ++c) {
+      const int high = std::max(all.low[c] + all.range[c], b.low[c] + b.range[c]);
+      all.low[c] = std::min(all.low[c], b.low[c]);
+      all.range[c] = static_cast<std::uint8_t>(high - all.low[c]);
+    }
+  }
+  wideFirstUnion_ = Widen(all);
 }
 
 ManyAnchorFilter::WideBounds ManyAnchorFilter::Widen(const Bounds& b) {

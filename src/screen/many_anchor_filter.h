@@ -59,12 +59,15 @@ class ManyAnchorFilter {
   };
   static WideBounds Widen(const Bounds& b);
 
-  std::vector<Bounds> firstTests_;        // distinct first-pixel tests
+  std::vector<Bounds> firstTests_;  // distinct first-pixel tests
+  // The smallest bounds holding all first-pixel tests': most of a picture
+  // lies outside them, and one test then serves them all.
+  WideBounds wideFirstUnion_{};
   std::vector<WideBounds> wideFirstTests_;
   std::vector<std::size_t> firstTestOf_;  // per image: its entry in firstTests_
   std::vector<Bounds> anchorTests_;       // per image
   std::vector<WideBounds> wideAnchorTests_;
-  std::vector<Point> anchors_;            // per image
+  std::vector<Point> anchors_;  // per image
   std::int32_t bytesPerPixel_;
   // Scratch space of FilterRow, kept to spare an allocation per row.
   mutable std::vector<std::size_t> neededTests_;

@@ -92,6 +92,7 @@ void ManyAnchorFilter::FilterRow(const PixelView& view, std::int32_t y,
   for (std::int32_t x = 0; x + kStep <= most; x += kStep) {
     const Channels pixels =
         Split(row + static_cast<std::ptrdiff_t>(x) * bytesPerPixel_, bytesPerPixel_);
+    if (neededTests_.size() > 1 && InsideMask(pixels, wideFirstUnion_.bytes) == 0) continue;
     for (std::size_t t : neededTests_) {
       const std::uint32_t firstMask = InsideMask(pixels, wideFirstTests_[t].bytes);
       if (firstMask == 0) continue;

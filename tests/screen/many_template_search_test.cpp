@@ -15,8 +15,7 @@ using pictures::Marker;
 using pictures::Paste;
 using pictures::Solid;
 
-using ManySearch = std::optional<TemplateHit> (*)(const PixelView&,
-                                                  std::span<const TemplateQuery>);
+using ManySearch = std::optional<TemplateHit> (*)(const PixelView&, std::span<const TemplateQuery>);
 const ManySearch kManySearches[] = {&SearchTemplates, &SearchTemplatesPlain};
 
 TEST(ManyTemplateSearch, TheFirstImageFoundDecidesNotTheFirstPlace) {
@@ -155,9 +154,9 @@ TEST(ManyTemplateSearch, OnePassAgreesWithImageAfterImage) {
     ASSERT_FALSE(view.Empty());
     const auto plain = SearchTemplatesPlain(view, queries);
     const auto fast = SearchTemplates(view, queries);
-    ASSERT_EQ(fast, plain) << "picture " << w << "x" << h << "x" << bpp << ", area "
-                           << area.left << "," << area.top << " " << area.Width() << "x"
-                           << area.Height() << ", " << queries.size() << " images";
+    ASSERT_EQ(fast, plain) << "picture " << w << "x" << h << "x" << bpp << ", area " << area.left
+                           << "," << area.top << " " << area.Width() << "x" << area.Height() << ", "
+                           << queries.size() << " images";
     // The answer also matches the fast search of the images one by one.
     std::optional<TemplateHit> oneByOne;
     for (std::size_t i = 0; i < queries.size() && !oneByOne; ++i) {
