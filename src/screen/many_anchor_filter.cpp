@@ -39,6 +39,7 @@ ManyAnchorFilter::ManyAnchorFilter(std::span<const Anchors> images, std::int32_t
     anchorTests_.push_back(BoundsOf(image.anchorColour, tolerance));
     wideAnchorTests_.push_back(Widen(anchorTests_.back()));
     anchors_.push_back(image.anchor);
+    ringRows_ = std::max(ringRows_, image.anchor.y + 1);
   }
   imagesOfTest_.resize(firstTests_.size());
   Bounds all = firstTests_.empty() ? Bounds{} : firstTests_.front();

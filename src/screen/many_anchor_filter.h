@@ -45,6 +45,9 @@ class ManyAnchorFilter {
            static_cast<std::uint8_t>(p[1] - b.low[1]) <= b.range[1] &&
            static_cast<std::uint8_t>(p[2] - b.low[2]) <= b.range[2];
   }
+  // The candidates the 16 at a time leave over, one at a time.
+  void FilterTails(const PixelView& view, std::int32_t y, std::span<const std::int32_t> counts,
+                   std::vector<std::vector<std::int32_t>>& passed) const;
   // Empties every image's list of candidates.
   static void Clear(std::span<const std::int32_t> counts,
                     std::vector<std::vector<std::int32_t>>& passed);
@@ -69,9 +72,19 @@ class ManyAnchorFilter {
   std::vector<WideBounds> wideAnchorTests_;
   std::vector<Point> anchors_;  // per image
   std::int32_t bytesPerPixel_;
+  // Rows of the view split into planes of blue, green and red, each row once:
+  // a ring of the rows from the candidates' row to the lowest anchor's.
+  // Where `planeRows_` holds -1 or another row, that slot is stale.
+  const std::uint8_t* SplitRow(const PixelView& view, std::int32_t y) const;
+  std::int32_t ringRows_ = 1;
+  mutable std::vector<std::uint8_t> planes_;
+  mutable std::vector<std::int32_t> planeRows_;
+  mutable std::ptrdiff_t planeStride_ = 0;  // from one plane to the next
+  mutable const std::uint8_t* planesTop_ = nullptr;
   // Scratch space of FilterRow, kept to spare an allocation per row.
   mutable std::vector<std::size_t> neededTests_;
   mutable std::vector<std::vector<std::size_t>> imagesOfTest_;
+  mutable std::vector<const std::uint8_t*> anchorPlanes_;
 };
 
 }  // namespace kestrel

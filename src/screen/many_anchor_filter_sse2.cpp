@@ -57,6 +57,15 @@ inline Channels Split(const std::uint8_t* p, std::int32_t bytesPerPixel) {
   return bytesPerPixel == 4 ? Split32(p) : Split24(p);
 }
 
+inline void Store(std::uint8_t* p, __m128i v) {
+  _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
+}
+
+// 16 pixels from x of a row split into planes `stride` apart.
+inline Channels LoadPlanes(const std::uint8_t* planes, std::ptrdiff_t stride, std::int32_t x) {
+  return {Load(planes + x), Load(planes + stride + x), Load(planes + 2 * stride + x)};
+}
+
 // Bit k set when pixel k lies inside the bounds: a byte lies inside when its
 // distance above the lowest passing value, taken modulo 256, is within the
 // range.
@@ -71,6 +80,34 @@ inline std::uint32_t InsideMask(const Channels& p, const std::uint8_t (&b)[6][16
 }
 
 }  // namespace
+
+const std::uint8_t* ManyAnchorFilter::SplitRow(const PixelView& view, std::int32_t y) const {
+  if (planesTop_ != view.top || planeStride_ < view.width) {
+    planesTop_ = view.top;
+    planeStride_ = view.width + kStep;
+    planes_.assign(static_cast<std::size_t>(ringRows_ * 3 * planeStride_), 0);
+    planeRows_.assign(static_cast<std::size_t>(ringRows_), -1);
+  }
+  const auto slot = static_cast<std::size_t>(y % ringRows_);
+  std::uint8_t* planes = planes_.data() + static_cast<std::ptrdiff_t>(slot) * 3 * planeStride_;
+  if (planeRows_[slot] == y) return planes;
+  planeRows_[slot] = y;
+  const std::uint8_t* row = view.Pixel(0, y);
+  std::int32_t x = 0;
+  for (; x + kStep <= view.width; x += kStep) {
+    const Channels c = Split(row + static_cast<std::ptrdiff_t>(x) * bytesPerPixel_, bytesPerPixel_);
+    Store(planes + x, c.blue);
+    Store(planes + planeStride_ + x, c.green);
+    Store(planes + 2 * planeStride_ + x, c.red);
+  }
+  for (; x < view.width; ++x) {
+    const std::uint8_t* p = row + static_cast<std::ptrdiff_t>(x) * bytesPerPixel_;
+    planes[x] = p[0];
+    planes[planeStride_ + x] = p[1];
+    planes[2 * planeStride_ + x] = p[2];
+  }
+  return planes;
+}
 
 void ManyAnchorFilter::FilterRow(const PixelView& view, std::int32_t y,
                                  std::span<const std::int32_t> counts,
@@ -88,18 +125,24 @@ void ManyAnchorFilter::FilterRow(const PixelView& view, std::int32_t y,
     imagesOfTest_[t].push_back(i);
     most = std::max(most, counts[i]);
   }
-  const std::uint8_t* row = view.Pixel(0, y);
+  if (most < kStep) return FilterTails(view, y, counts, passed);
+  // The rows the anchors look at, split before the candidates' row so that
+  // a small ring holds them all.
+  anchorPlanes_.resize(counts.size());
+  for (std::size_t i = 0; i < counts.size(); ++i) {
+    if (counts[i] >= kStep) anchorPlanes_[i] = SplitRow(view, y + anchors_[i].y) + anchors_[i].x;
+  }
+  const std::uint8_t* row = SplitRow(view, y);
+  const std::ptrdiff_t stride = planeStride_;
   for (std::int32_t x = 0; x + kStep <= most; x += kStep) {
-    const Channels pixels =
-        Split(row + static_cast<std::ptrdiff_t>(x) * bytesPerPixel_, bytesPerPixel_);
+    const Channels pixels = LoadPlanes(row, stride, x);
     if (neededTests_.size() > 1 && InsideMask(pixels, wideFirstUnion_.bytes) == 0) continue;
     for (std::size_t t : neededTests_) {
       const std::uint32_t firstMask = InsideMask(pixels, wideFirstTests_[t].bytes);
       if (firstMask == 0) continue;
       for (std::size_t i : imagesOfTest_[t]) {
         if (x + kStep > counts[i]) continue;
-        const Channels anchor =
-            Split(view.Pixel(x + anchors_[i].x, y + anchors_[i].y), bytesPerPixel_);
+        const Channels anchor = LoadPlanes(anchorPlanes_[i], stride, x);
         for (std::uint32_t mask = firstMask & InsideMask(anchor, wideAnchorTests_[i].bytes);
              mask != 0; mask &= mask - 1) {
           passed[i].push_back(x + std::countr_zero(mask));
@@ -107,6 +150,12 @@ void ManyAnchorFilter::FilterRow(const PixelView& view, std::int32_t y,
       }
     }
   }
+  FilterTails(view, y, counts, passed);
+}
+
+void ManyAnchorFilter::FilterTails(const PixelView& view, std::int32_t y,
+                                   std::span<const std::int32_t> counts,
+                                   std::vector<std::vector<std::int32_t>>& passed) const {
   for (std::size_t i = 0; i < counts.size(); ++i) {
     if (counts[i] > 0) FilterTail(view, y, i, counts[i] - counts[i] % kStep, counts[i], passed[i]);
   }
