@@ -45,9 +45,6 @@ class ManyAnchorFilter {
            static_cast<std::uint8_t>(p[1] - b.low[1]) <= b.range[1] &&
            static_cast<std::uint8_t>(p[2] - b.low[2]) <= b.range[2];
   }
-  // The candidates the 16 at a time leave over, one at a time.
-  void FilterTails(const PixelView& view, std::int32_t y, std::span<const std::int32_t> counts,
-                   std::vector<std::vector<std::int32_t>>& passed) const;
   // Empties every image's list of candidates.
   static void Clear(std::span<const std::int32_t> counts,
                     std::vector<std::vector<std::int32_t>>& passed);
@@ -73,7 +70,8 @@ class ManyAnchorFilter {
   std::vector<Point> anchors_;  // per image
   std::int32_t bytesPerPixel_;
   // Rows of the view split into planes of blue, green and red, each row once:
-  // a ring of the rows from the candidates' row to the lowest anchor's.
+  // a ring of the rows from the candidates' row to the lowest anchor's. Each
+  // plane has 16 bytes of padding after the row's last pixel.
   // Where `planeRows_` holds -1 or another row, that slot is stale.
   const std::uint8_t* SplitRow(const PixelView& view, std::int32_t y) const;
   std::int32_t ringRows_ = 1;

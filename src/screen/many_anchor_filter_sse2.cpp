@@ -119,45 +119,42 @@ void ManyAnchorFilter::FilterRow(const PixelView& view, std::int32_t y,
   neededTests_.clear();
   for (std::vector<std::size_t>& images : imagesOfTest_) images.clear();
   for (std::size_t i = 0; i < counts.size(); ++i) {
-    if (counts[i] < kStep) continue;
+    if (counts[i] <= 0) continue;
     const std::size_t t = firstTestOf_[i];
     if (imagesOfTest_[t].empty()) neededTests_.push_back(t);
     imagesOfTest_[t].push_back(i);
     most = std::max(most, counts[i]);
   }
-  if (most < kStep) return FilterTails(view, y, counts, passed);
+  if (most == 0) return;
   // The rows the anchors look at, split before the candidates' row so that
   // a small ring holds them all.
   anchorPlanes_.resize(counts.size());
   for (std::size_t i = 0; i < counts.size(); ++i) {
-    if (counts[i] >= kStep) anchorPlanes_[i] = SplitRow(view, y + anchors_[i].y) + anchors_[i].x;
+    if (counts[i] > 0) anchorPlanes_[i] = SplitRow(view, y + anchors_[i].y) + anchors_[i].x;
   }
   const std::uint8_t* row = SplitRow(view, y);
   const std::ptrdiff_t stride = planeStride_;
-  for (std::int32_t x = 0; x + kStep <= most; x += kStep) {
+  // The last step of a row reads into the planes' padding; its candidates
+  // past the image's last one are masked off.
+  for (std::int32_t x = 0; x < most; x += kStep) {
     const Channels pixels = LoadPlanes(row, stride, x);
     if (neededTests_.size() > 1 && InsideMask(pixels, wideFirstUnion_.bytes) == 0) continue;
     for (std::size_t t : neededTests_) {
       const std::uint32_t firstMask = InsideMask(pixels, wideFirstTests_[t].bytes);
       if (firstMask == 0) continue;
       for (std::size_t i : imagesOfTest_[t]) {
-        if (x + kStep > counts[i]) continue;
+        const std::int32_t left = counts[i] - x;
+        if (left <= 0) continue;
+        const std::uint32_t wanted = left >= kStep ? 0xFFFFu : (1u << left) - 1;
+        if ((firstMask & wanted) == 0) continue;
         const Channels anchor = LoadPlanes(anchorPlanes_[i], stride, x);
-        for (std::uint32_t mask = firstMask & InsideMask(anchor, wideAnchorTests_[i].bytes);
+        for (std::uint32_t mask =
+                 firstMask & wanted & InsideMask(anchor, wideAnchorTests_[i].bytes);
              mask != 0; mask &= mask - 1) {
           passed[i].push_back(x + std::countr_zero(mask));
         }
       }
     }
-  }
-  FilterTails(view, y, counts, passed);
-}
-
-void ManyAnchorFilter::FilterTails(const PixelView& view, std::int32_t y,
-                                   std::span<const std::int32_t> counts,
-                                   std::vector<std::vector<std::int32_t>>& passed) const {
-  for (std::size_t i = 0; i < counts.size(); ++i) {
-    if (counts[i] > 0) FilterTail(view, y, i, counts[i] - counts[i] % kStep, counts[i], passed[i]);
   }
 }
 
