@@ -100,9 +100,10 @@ TEST_F(FindFirstTemplateTest, AnswersAsTheImagesSearchedOneAfterAnother) {
     images_.clear();
     std::vector<PixelTests::TemplateRequest> requests;
     for (int n = make.Uniform(1, 17); n > 0; --n) {
-      const std::int32_t iw = make.Uniform(1, std::min(w, 12)), ih = make.Uniform(1, std::min(h, 12));
-      const int tolerance = std::vector<int>{0, 5, 25, 35, 45, 80}[static_cast<std::size_t>(
-          make.Uniform(0, 5))];
+      const std::int32_t iw = make.Uniform(1, std::min(w, 12)),
+                         ih = make.Uniform(1, std::min(h, 12));
+      const int tolerance =
+          std::vector<int>{0, 5, 25, 35, 45, 80}[static_cast<std::size_t>(make.Uniform(0, 5))];
       switch (make.Uniform(0, 3)) {
         case 0:  // black: found where the rectangle leaves the snapshot
           images_.push_back(Solid(iw, ih, 0x000000));
