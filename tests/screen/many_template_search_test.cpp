@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <vector>
 
 #include "screen/template_search.h"
@@ -135,6 +136,24 @@ Rect RandomArea(PictureMaker& make, std::int32_t w, std::int32_t h) {
   return {left, top, right, bottom};
 }
 
+// The same pixels stored bottom row first, as the image container keeps
+// them, and a view reading them top row first.
+struct BottomUp {
+  explicit BottomUp(const Bitmap& picture) : bytes(picture.pixels.size()) {
+    for (std::int32_t y = 0; y < picture.height; ++y) {
+      std::copy_n(
+          picture.Row(y), picture.stride,
+          bytes.begin() + static_cast<std::ptrdiff_t>(
+                              static_cast<std::size_t>(picture.height - 1 - y) * picture.stride));
+    }
+    const auto stride = static_cast<std::ptrdiff_t>(picture.stride);
+    view = {bytes.data() + (picture.height - 1) * stride, picture.width, picture.height, -stride,
+            static_cast<std::int32_t>(picture.BytesPerPixel())};
+  }
+  std::vector<std::uint8_t> bytes;
+  PixelView view;
+};
+
 TEST(ManyTemplateSearch, OnePassAgreesWithImageAfterImage) {
   PictureMaker make(20261213);
   int found = 0, foundLater = 0, missed = 0;
@@ -150,7 +169,8 @@ TEST(ManyTemplateSearch, OnePassAgreesWithImageAfterImage) {
     for (std::size_t i = 0; i < set.images.size(); ++i) {
       queries.push_back({ViewOf(set.images[i]), set.tolerances[i]});
     }
-    const PixelView view = SubView(ViewOf(picture), area);
+    const BottomUp flipped(picture);
+    const PixelView view = SubView(make.Uniform(0, 3) == 0 ? flipped.view : ViewOf(picture), area);
     ASSERT_FALSE(view.Empty());
     const auto plain = SearchTemplatesPlain(view, queries);
     const auto fast = SearchTemplates(view, queries);
