@@ -12,8 +12,9 @@ namespace kestrel {
 // The prefilter of the many-image template search: tells, for a row of
 // candidates, which ones have both anchor pixels of an image (its first pixel
 // and the pixel most unlike it) within that image's tolerance, for every
-// image at once. Each 16 first pixels are read once for all images, and
-// images whose first pixels share colour and tolerance share one test of them.
+// image at once. Each row is read once, split into planes of blue, green and
+// red, and tested 16 candidates at a time against all images; images whose
+// first pixels share colour and tolerance share one test of them.
 class ManyAnchorFilter {
  public:
   struct Anchors {
