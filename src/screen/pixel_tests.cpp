@@ -4,6 +4,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "screen/many_template_search.h"
 #include "screen/outline.h"
 #include "screen/template_search.h"
 
@@ -78,25 +79,57 @@ Bitmap PixelTests::CaptureRegion(const Rect& rect) const {
   return snapshot_.Copy(rect);
 }
 
+PixelView PixelTests::SearchArea(const Rect& rect) {
+  // Search the snapshot in place when the rectangle lies inside it; a
+  // rectangle reaching outside is searched in a copy, black outside.
+  const PixelView area = SubView(ViewOf(snapshot_), rect);
+  return area.Empty() ? PaddedArea(rect) : area;
+}
+
+void PixelTests::OutlineMatch(const Bitmap& reference, Point centre, bool asked) {
+  if (!asked && !outlineEverything_) return;
+  const std::int32_t halfW = reference.width / 2, halfH = reference.height / 2;
+  outlines_.push_back(
+      {{centre.x - halfW, centre.y - halfH, centre.x + halfW, centre.y + halfH}, kMatchPenColour});
+}
+
 bool PixelTests::FindTemplate(int number, const Rect& rect, std::int32_t tolerance, Point& centre,
                               bool outlineMatch, bool outlineSearch) {
   const Bitmap& reference = references_.Get(number);
-  // Search the snapshot in place when the rectangle lies inside it; a
-  // rectangle reaching outside is searched in a copy, black outside.
-  PixelView area = SubView(ViewOf(snapshot_), rect);
-  if (area.Empty()) area = PaddedArea(rect);
-  const std::optional<Point> found = SearchTemplate(area, ViewOf(reference), tolerance);
+  const std::optional<Point> found = SearchTemplate(SearchArea(rect), ViewOf(reference), tolerance);
 
   if (recordSearches_) searches_.push_back({number, rect, tolerance, found.has_value()});
   if (outlineSearch || outlineEverything_) outlines_.push_back({rect, kSearchPenColour});
   if (!found) return false;
   centre = {rect.left + found->x, rect.top + found->y};
-  if (outlineMatch || outlineEverything_) {
-    const std::int32_t halfW = reference.width / 2, halfH = reference.height / 2;
-    outlines_.push_back({{centre.x - halfW, centre.y - halfH, centre.x + halfW, centre.y + halfH},
-                         kMatchPenColour});
-  }
+  OutlineMatch(reference, centre, outlineMatch);
   return true;
+}
+
+std::optional<std::size_t> PixelTests::FindFirstTemplate(std::span<const TemplateRequest> requests,
+                                                         const Rect& rect, Point& centre,
+                                                         bool outlineFirstSearch) {
+  std::vector<TemplateQuery> queries;
+  queries.reserve(requests.size());
+  for (const TemplateRequest& r : requests) {
+    queries.push_back({ViewOf(references_.Get(r.number)), r.tolerance});
+  }
+  const std::optional<TemplateHit> hit = SearchTemplates(SearchArea(rect), queries);
+
+  // The images after the one found were never searched one by one.
+  const std::size_t searched = hit ? hit->index + 1 : requests.size();
+  for (std::size_t i = 0; i < searched; ++i) {
+    const bool found = hit && i == hit->index;
+    if (recordSearches_)
+      searches_.push_back({requests[i].number, rect, requests[i].tolerance, found});
+    if ((i == 0 && outlineFirstSearch) || outlineEverything_) {
+      outlines_.push_back({rect, kSearchPenColour});
+    }
+  }
+  if (!hit) return std::nullopt;
+  centre = {rect.left + hit->centre.x, rect.top + hit->centre.y};
+  OutlineMatch(references_.Get(requests[hit->index].number), centre, false);
+  return hit->index;
 }
 
 std::int32_t PixelTests::CountColour(std::uint32_t colour, const Rect& rect,

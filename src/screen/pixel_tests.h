@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "platform/bitmap.h"
@@ -58,6 +59,21 @@ class PixelTests : public RegionSource {
   bool FindTemplate(int number, const Rect& rect, std::int32_t tolerance, Point& centre,
                     bool outlineMatch = false, bool outlineSearch = false);
 
+  // One image for FindFirstTemplate and the tolerance it is searched with.
+  struct TemplateRequest {
+    int number;
+    std::int32_t tolerance;
+  };
+  // Searches the requested images in `rect` in one pass and answers as
+  // FindTemplate called for each in turn until one is found: the index of
+  // the first image found, with `centre` set to its window-relative centre;
+  // nullopt, leaving `centre` alone, when none is found. The searches made
+  // that way are recorded and outlined as FindTemplate records them; the flag
+  // asks for the first one's rectangle to be outlined.
+  std::optional<std::size_t> FindFirstTemplate(std::span<const TemplateRequest> requests,
+                                               const Rect& rect, Point& centre,
+                                               bool outlineFirstSearch = false);
+
   // The number of pixels in `rect` whose red, green and blue each lie within
   // `tolerance` of `colour`'s (0x00BBGGRR), bounds included.
   std::int32_t CountColour(std::uint32_t colour, const Rect& rect, std::int32_t tolerance) const;
@@ -82,6 +98,10 @@ class PixelTests : public RegionSource {
   // until the snapshot changes: a location pass searches one rectangle for
   // up to 17 images.
   const PixelView& PaddedArea(const Rect& rect);
+  // The snapshot's pixels in `rect`, in place or padded.
+  PixelView SearchArea(const Rect& rect);
+  // Outlines a match of `reference` centred at `centre` when asked to.
+  void OutlineMatch(const Bitmap& reference, Point centre, bool asked);
 
   Bitmap snapshot_;  // kept in the layout it was captured in
   Rect paddedRect_{0, 0, -1, -1};

@@ -1,5 +1,8 @@
 #include "screen/screen_recognition.h"
 
+#include <span>
+#include <vector>
+
 namespace kestrel {
 namespace {
 
@@ -28,46 +31,82 @@ Rect Offset(const Rect& r, Point p) {
 // The first of the group's images found in `search`.
 bool FindFirst(PixelTests& tests, const ReferenceGroup& group, const Rect& search, Point& centre,
                bool outlineFirstSearch = false) {
+  std::vector<PixelTests::TemplateRequest> requests;
   for (const ReferenceImage& image : group.images) {
-    if (tests.FindTemplate(image.number, search, group.tolerance, centre, false,
-                           outlineFirstSearch)) {
-      return true;
-    }
-    outlineFirstSearch = false;
+    requests.push_back({image.number, group.tolerance});
   }
-  return false;
+  return tests.FindFirstTemplate(requests, search, centre, outlineFirstSearch).has_value();
+}
+
+// The images of the play-again edges, then those of the mode table, in the
+// order they are tried, with the screen each one recognises.
+struct LocationImages {
+  std::vector<PixelTests::TemplateRequest> requests;
+  std::vector<ScreenMode> screens;
+  std::size_t edges = 0;  // the first ones, of the play-again edges
+};
+
+const LocationImages& TheLocationImages() {
+  static const LocationImages images = [] {
+    LocationImages all;
+    auto add = [&](const ReferenceGroup& group) {
+      for (const ReferenceImage& image : group.images) {
+        all.requests.push_back({image.number, group.tolerance});
+        all.screens.push_back(group.screen);
+      }
+    };
+    add(PlayAgainEdges());
+    all.edges = all.requests.size();
+    for (const ReferenceGroup& row : ScreenModeTable()) add(row);
+    return all;
+  }();
+  return images;
+}
+
+// Whether the play-again button's dark band and an orange patch lie by the
+// edge found at `f`.
+bool PlayAgainSurroundings(PixelTests& tests, Point f) {
+  const Rect band = Offset(kDarkBand, f);
+  if (tests.CountColour(kDarkGrey, band, kDarkTolerance) < kDarkPixelsNeeded &&
+      tests.CountColour(kBlack, band, kDarkTolerance) < kDarkPixelsNeeded) {
+    return false;
+  }
+  return tests.CountColour(kOrange, Offset(kOrangeBelow, f), kOrangeTolerance) >=
+             kOrangePixelsNeeded ||
+         tests.CountColour(kOrange, Offset(kOrangeAbove, f), kOrangeTolerance) >=
+             kOrangePixelsNeeded;
 }
 
 }  // namespace
 
 std::optional<Point> PlayAgainTest(PixelTests& tests, const Rect& search, Point& anchor) {
   if (!FindFirst(tests, PlayAgainEdges(), search, anchor)) return std::nullopt;
-  const Point f = anchor;
-  const Rect band = Offset(kDarkBand, f);
-  if (tests.CountColour(kDarkGrey, band, kDarkTolerance) < kDarkPixelsNeeded &&
-      tests.CountColour(kBlack, band, kDarkTolerance) < kDarkPixelsNeeded) {
-    return std::nullopt;
-  }
-  if (tests.CountColour(kOrange, Offset(kOrangeBelow, f), kOrangeTolerance) < kOrangePixelsNeeded &&
-      tests.CountColour(kOrange, Offset(kOrangeAbove, f), kOrangeTolerance) < kOrangePixelsNeeded) {
-    return std::nullopt;
-  }
-  return f;
+  if (!PlayAgainSurroundings(tests, anchor)) return std::nullopt;
+  return anchor;
 }
 
 ScreenMode RecogniseScreen(PixelTests& tests, const Rect& search, Point& anchor) {
-  if (const std::optional<Point> edge = PlayAgainTest(tests, search, anchor)) {
-    // Move on to the further buttons when they are there.
-    const ReferenceGroup& edges = PlayAgainEdges();
-    if (!FindFirst(tests, edges, Offset(kFirstRefinement, *edge), anchor)) {
-      FindFirst(tests, edges, Offset(kSecondRefinement, *edge), anchor, true);
+  // Every location image is searched in the one rectangle, so one pass
+  // serves them all; the answer is the one the images searched one after
+  // another would give.
+  const LocationImages& images = TheLocationImages();
+  std::span<const PixelTests::TemplateRequest> requests = images.requests;
+  std::optional<std::size_t> hit = tests.FindFirstTemplate(requests, search, anchor);
+  if (hit && *hit < images.edges) {
+    const Point edge = anchor;
+    if (PlayAgainSurroundings(tests, edge)) {
+      // Move on to the further buttons when they are there.
+      const ReferenceGroup& edges = PlayAgainEdges();
+      if (!FindFirst(tests, edges, Offset(kFirstRefinement, edge), anchor)) {
+        FindFirst(tests, edges, Offset(kSecondRefinement, edge), anchor, true);
+      }
+      return kPlayAgainScreen;
     }
-    return kPlayAgainScreen;
+    // Only the first edge found counts; the mode table follows.
+    hit = tests.FindFirstTemplate(requests.subspan(images.edges), search, anchor);
+    if (hit) *hit += images.edges;
   }
-  for (const ReferenceGroup& row : ScreenModeTable()) {
-    if (FindFirst(tests, row, search, anchor)) return row.screen;
-  }
-  return kNoScreen;
+  return hit ? images.screens[*hit] : kNoScreen;
 }
 
 }  // namespace kestrel

@@ -2,65 +2,17 @@
 
 #include <algorithm>
 #include <bit>
-#include <cstdlib>
 
 #include "screen/anchor_filter.h"
+#include "screen/template_match.h"
 
 namespace kestrel {
-namespace {
 
-constexpr std::int32_t kMaxTolerance = 255;  // every channel difference fits within it
-
-bool PixelWithin(const std::uint8_t* a, const std::uint8_t* b, int tolerance) {
-  return std::abs(a[0] - b[0]) <= tolerance && std::abs(a[1] - b[1]) <= tolerance &&
-         std::abs(a[2] - b[2]) <= tolerance;
-}
-
-bool CanSearch(const PixelView& image, const PixelView& reference, int tolerance) {
-  return !image.Empty() && !reference.Empty() && tolerance >= 0 && reference.width <= image.width &&
-         reference.height <= image.height;
-}
-
-Point Centre(const PixelView& reference, std::int32_t ox, std::int32_t oy) {
-  return {ox + reference.width / 2, oy + reference.height / 2};
-}
-
-bool AgreesAt(const PixelView& image, const PixelView& reference, std::int32_t ox, std::int32_t oy,
-              int tolerance) {
-  for (std::int32_t i = 0; i < reference.height; ++i) {
-    const std::uint8_t* r = reference.Pixel(0, i);
-    const std::uint8_t* p = image.Pixel(ox, oy + i);
-    for (std::int32_t k = 0; k < reference.width; ++k) {
-      if (!PixelWithin(p, r, tolerance)) return false;
-      r += reference.bytesPerPixel;
-      p += image.bytesPerPixel;
-    }
-  }
-  return true;
-}
-
-// The reference pixel that differs most from its first pixel: where the first
-// pixel is plain background, this one usually is not, so together they let
-// few candidates through to the full comparison.
-Point ChooseAnchor(const PixelView& reference) {
-  const std::uint8_t* first = reference.Pixel(0, 0);
-  Point best{0, 0};
-  int bestDistance = -1;
-  for (std::int32_t y = 0; y < reference.height; ++y) {
-    for (std::int32_t x = 0; x < reference.width; ++x) {
-      const std::uint8_t* p = reference.Pixel(x, y);
-      const int distance = std::max(
-          {std::abs(p[0] - first[0]), std::abs(p[1] - first[1]), std::abs(p[2] - first[2])});
-      if (distance > bestDistance) {
-        bestDistance = distance;
-        best = {x, y};
-      }
-    }
-  }
-  return best;
-}
-
-}  // namespace
+using template_match::AgreesAt;
+using template_match::CanSearch;
+using template_match::Centre;
+using template_match::ChooseAnchor;
+using template_match::kMaxTolerance;
 
 std::optional<Point> SearchTemplatePlain(const PixelView& image, const PixelView& reference,
                                          int tolerance) {
