@@ -19,10 +19,11 @@ function(kestrel_library name)
   kestrel_warnings(kestrel_${name})
 endfunction()
 
-# Tests are most of what the tree compiles, so their own code builds quickly:
-# GoogleTest (and Qt, for the widget tests) comes precompiled, and in the
-# optimised presets the test code itself is compiled at -O1. The code under
-# test keeps the preset's flags.
+# Tests are most of what the tree compiles, so their headers come
+# precompiled: GoogleTest, and Qt for the widget tests. With the standard
+# library precompiled, GCC 12 inlines std::string differently and reports
+# out-of-bounds copies in its own headers that cannot happen (a known false
+# alarm of -Warray-bounds); AddressSanitizer checks the real accesses.
 function(kestrel_fast_test_build target deps)
   target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <functional> <memory> <string>
                                               <vector>)
@@ -30,9 +31,7 @@ function(kestrel_fast_test_build target deps)
     target_precompile_headers(${target} PRIVATE <QApplication> <QImage> <QPainter> <QTest>
                                                 <QTimer> <QWidget>)
   endif()
-  if(CMAKE_BUILD_TYPE MATCHES "^(RelWithDebInfo|Release)$")
-    target_compile_options(${target} PRIVATE -O1)
-  endif()
+  target_compile_options(${target} PRIVATE -Wno-array-bounds)
 endfunction()
 
 # kestrel_add_test(name SOURCES ... [DEPS ...] [LABELS ...] [WHOLE] [TIMEOUT s])

@@ -156,8 +156,10 @@ TEST(CommandLine, RefusesBadInputWithOneLine) {
 
 // Runs the tool; its exit status, and what it printed on stderr.
 int RunTool(const std::string& arguments, std::string& errors) {
-  const std::string command =
-      std::string(KESTREL_PRACTICE_TOOL) + " " + arguments + " 2>&1 >/dev/null";
+  // Appended piece by piece: GCC 12 misreads the chain of temporaries as an
+  // overflow when the standard library comes precompiled.
+  std::string command = KESTREL_PRACTICE_TOOL;
+  command.append(" ").append(arguments).append(" 2>&1 >/dev/null");
   FILE* pipe = popen(command.c_str(), "r");
   if (pipe == nullptr) return -1;
   errors.clear();

@@ -14,6 +14,10 @@
 #include "settings/settings.h"
 #include "temp_dir.h"
 
+// The replacement allocator below pairs malloc with free; GCC, seeing the
+// free inlined where the test object is deleted, takes it for a mismatch.
+#pragma GCC diagnostic ignored "-Wmismatched-new-delete"
+
 namespace {
 
 // Only this thread's allocations count, so nothing else running can disturb them.
