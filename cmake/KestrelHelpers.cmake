@@ -21,9 +21,10 @@ endfunction()
 
 # Tests are most of what the tree compiles, so their headers come
 # precompiled: GoogleTest, and Qt for the widget tests. With the standard
-# library precompiled, GCC 12 inlines std::string differently and reports
-# out-of-bounds copies in its own headers that cannot happen (a known false
-# alarm of -Warray-bounds); AddressSanitizer checks the real accesses.
+# library precompiled, GCC 12 inlines its headers differently and reports
+# out-of-bounds copies and uninitialised std::function members inside them
+# that cannot happen (known false alarms of these three warnings); the
+# sanitizer builds check the real accesses.
 function(kestrel_fast_test_build target deps)
   target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <functional> <memory> <string>
                                               <vector>)
@@ -31,7 +32,8 @@ function(kestrel_fast_test_build target deps)
     target_precompile_headers(${target} PRIVATE <QApplication> <QImage> <QPainter> <QTest>
                                                 <QTimer> <QWidget>)
   endif()
-  target_compile_options(${target} PRIVATE -Wno-array-bounds)
+  target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow
+                                            -Wno-maybe-uninitialized)
 endfunction()
 
 # kestrel_add_test(name SOURCES ... [DEPS ...] [LABELS ...] [WHOLE] [TIMEOUT s])

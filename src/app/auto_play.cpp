@@ -92,7 +92,10 @@ std::uint32_t PlayController::AutoPlayPeriodMs() const {
 
 void PlayController::AutoPlayTick() {
   timers_.Kill(kAutoPlayTimer);
-  if (stepReady_) AutoPlayStep();
+  // A button the user holds is theirs: a click now would release it under
+  // their finger (and hide the hold from the rule below), so the step waits.
+  const bool heldBefore = screen_.IsPrimaryButtonDown();
+  if (stepReady_ && !heldBefore) AutoPlayStep();
   if (!screen_.HasGameWindow()) Stop(StopReason::kWindowGone);
 
   const bool held = screen_.IsPrimaryButtonDown();

@@ -301,6 +301,20 @@ TEST_F(AutoPlay, HoldingTheMouseStillForThreeSecondsStops) {
   EXPECT_EQ(LogTimeOf("autoplay off reason=mouse-held"), firstHeldTick + 10 * 301);
 }
 
+TEST_F(AutoPlay, NoClickGoesOutWhileTheUserHoldsTheButton) {
+  settings_.playSpeed = 1;
+  ShowMode(kPlayScreen);
+  Start();
+  StartAutoPlay();
+  ASSERT_TRUE(RunUntil([this] { return !Clicks().empty(); }, 10000));
+  desktop_.SetCursor({300, 300});
+  desktop_.HoldButton(MouseButton::kLeft, true);
+  const std::size_t before = Clicks().size();
+  ASSERT_TRUE(RunUntil([this] { return !Controller().IsAutoPlaying(); }, 10000));
+  EXPECT_EQ(Clicks().size(), before) << "SPIN was on offer all along";
+  EXPECT_EQ(LogEvents("autoplay").back(), "autoplay off reason=mouse-held");
+}
+
 TEST_F(AutoPlay, HoldingTheMouseWhileDraggingOrOverAutoPlayGoesOn) {
   settings_.playSpeed = 1;
   ShowMode(kSpinningScreen);

@@ -79,6 +79,7 @@ class PracticePlayTest : public ::testing::Test {
   // pointer is away; the user then clicks again.
   bool StopAutoPlay() {
     for (int attempt = 0; attempt < 8; ++attempt) {
+      ++stopClicks_;
       if (!Click(kAutoPlayPlace)) return false;
       if (kestrel_->WaitForLogLine("autoplay off reason=button", 1500ms)) return true;
     }
@@ -154,10 +155,12 @@ class PracticePlayTest : public ::testing::Test {
     EXPECT_GE(truth->spins, minimumSpins);
     EXPECT_EQ(counted->spins, expected.spins) << kestrel_->LogText();
     EXPECT_EQ(counted->coins, expected.coins) << kestrel_->LogText();
-    // Every click Kestrel sent hit a button the page offered.
+    // Every click Kestrel sent hit a button the page offered, save one that
+    // a click of ours on STOP took the pointer away from (at most one each).
     EXPECT_EQ(truth->misses, 0);
-    EXPECT_EQ(truth->clicks, static_cast<std::int64_t>(Events("click ").size()))
-        << kestrel_->LogText();
+    const auto sent = static_cast<std::int64_t>(Events("click ").size());
+    EXPECT_LE(truth->clicks, sent) << kestrel_->LogText();
+    EXPECT_GE(truth->clicks + stopClicks_, sent) << kestrel_->LogText();
     if (bet) {
       EXPECT_EQ(truth->bet, *bet);
     }
@@ -166,6 +169,7 @@ class PracticePlayTest : public ::testing::Test {
   std::string folder_;
   std::unique_ptr<PracticeSession> session_;
   std::unique_ptr<KestrelProgram> kestrel_;
+  std::int64_t stopClicks_ = 0;  // our clicks on STOP so far
 };
 
 TEST_F(PracticePlayTest, AutoPlaysAMinuteInChromiumAndCountsAsThePageRecords) {
