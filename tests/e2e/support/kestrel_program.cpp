@@ -30,11 +30,15 @@ KestrelProgram::KestrelProgram(const std::string& display, const std::string& fo
     problem_ = "cannot write the settings file in " + folder;
     return;
   }
-  std::map<std::string, std::string> env = {{"DISPLAY", display},
-                                            {"KESTREL_CONFIG_DIR", folder},
-                                            {"KESTREL_TICKER_URL", kQuietTickerAddress},
-                                            {"HOME", folder},
-                                            {"QT_QPA_PLATFORM", ""}};
+  std::map<std::string, std::string> env = {
+      {"DISPLAY", display},
+      {"KESTREL_CONFIG_DIR", folder},
+      {"KESTREL_TICKER_URL", kQuietTickerAddress},
+      {"HOME", folder},
+      {"QT_QPA_PLATFORM", ""},
+      // In the sanitizer builds: leaks that libraries
+      // outside Kestrel keep for good are not its own.
+      {"LSAN_OPTIONS", std::string("suppressions=") + KESTREL_LSAN_SUPPRESSIONS}};
   for (auto& [name, value] : extraEnv) env[name] = value;
   process_ = xtest::Process({KESTREL_PROGRAM, "--log", logPath_}, env, folder + "/kestrel.out");
   if (!process_.Running()) {
