@@ -7,10 +7,11 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/bounded_read.h"
+#include "platform/scoped_fd.h"
+
 namespace kestrel {
 namespace {
-
-constexpr std::size_t kReadChunkBytes = 64 * 1024;
 
 // Why a file of this type cannot be read as a picture; "" for a regular file.
 std::string NotARegularFile(mode_t mode) {
@@ -26,20 +27,6 @@ std::string NotARegularFile(mode_t mode) {
 std::string SystemError(const char* what) {
   return std::string(what) + ": " + std::strerror(errno);
 }
-
-class ScopedFd {
- public:
-  explicit ScopedFd(int descriptor) : fd(descriptor) {}
-  ScopedFd(const ScopedFd&) = delete;
-  ScopedFd& operator=(const ScopedFd&) = delete;
-  ~ScopedFd() {
-    if (fd >= 0) close(fd);
-  }
-  int Get() const { return fd; }
-
- private:
-  int fd;
-};
 
 }  // namespace
 
@@ -57,16 +44,16 @@ std::string ReadRegularFile(const std::filesystem::path& path, std::uint64_t max
   if (std::string kind = NotARegularFile(info.st_mode); !kind.empty()) return kind;
   if (static_cast<std::uint64_t>(info.st_size) > maxBytes) return "file too large";
 
-  std::vector<std::uint8_t> chunk(kReadChunkBytes);
-  for (;;) {
-    const ssize_t count = read(file.Get(), chunk.data(), chunk.size());
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) return SystemError("cannot read");
-    if (count == 0) return "";
-    // A file that grows while we read is held to the same bound.
-    if (bytes.size() + static_cast<std::uint64_t>(count) > maxBytes) return "file too large";
-    bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + count);
+  bytes.reserve(static_cast<std::size_t>(info.st_size));
+  switch (ReadToEnd(file.Get(), static_cast<std::size_t>(maxBytes), bytes)) {
+    case BoundedRead::Done:
+      return "";
+    case BoundedRead::TooLarge:
+      return "file too large";
+    case BoundedRead::Failed:
+      break;
   }
+  return SystemError("cannot read");
 }
 
 }  // namespace kestrel

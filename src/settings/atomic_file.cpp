@@ -12,7 +12,9 @@
 #include <cstdint>
 #include <random>
 
+#include "platform/bounded_read.h"
 #include "platform/read_link.h"
+#include "platform/scoped_fd.h"
 
 namespace kestrel {
 namespace {
@@ -20,31 +22,7 @@ namespace {
 constexpr int kMaxLinkHops = 40;  // the kernel gives up after as many (ELOOP)
 constexpr int kTempNameAttempts = 100;
 constexpr std::size_t kTempSuffixLength = 6;
-constexpr std::size_t kReadChunkBytes = 64 * 1024;
 constexpr mode_t kPermissionBits = 07777;
-
-// Closes a descriptor when it goes out of scope.
-class ScopedFd {
- public:
-  explicit ScopedFd(int descriptor) : fd(descriptor) {}
-  ScopedFd(const ScopedFd&) = delete;
-  ScopedFd& operator=(const ScopedFd&) = delete;
-  ~ScopedFd() {
-    if (fd >= 0) close(fd);
-  }
-
-  int Get() const { return fd; }
-  // Closes now and reports whether the close succeeded (it may report a
-  // delayed write error).
-  bool Close() {
-    const int descriptor = fd;
-    fd = -1;
-    return close(descriptor) == 0;
-  }
-
- private:
-  int fd;
-};
 
 // The folder part of path including its last '/', or "" when it has none.
 std::string FolderOf(const std::string& path) {
@@ -170,18 +148,15 @@ std::optional<FileText> ReadFileText(const std::string& path, std::size_t maxByt
   FileText result{true, false, {}};
   // Sized once from the start: growing by doubling would take twice the memory.
   result.bytes.reserve(static_cast<std::size_t>(info.st_size));
-  std::string chunk(kReadChunkBytes, '\0');
-  for (;;) {
-    const ssize_t count = read(file.Get(), chunk.data(), chunk.size());
-    if (count < 0 && errno == EINTR) continue;
-    if (count < 0) return std::nullopt;
-    if (count == 0) return result;
-    // A file that grows while we read is held to the same bound.
-    if (result.bytes.size() + static_cast<std::size_t>(count) > maxBytes) {
+  switch (ReadToEnd(file.Get(), maxBytes, result.bytes)) {
+    case BoundedRead::Done:
+      return result;
+    case BoundedRead::TooLarge:
       return FileText{true, true, {}};
-    }
-    result.bytes.append(chunk.data(), static_cast<std::size_t>(count));
+    case BoundedRead::Failed:
+      break;
   }
+  return std::nullopt;
 }
 
 bool WriteFileAtomically(const std::string& path, std::string_view bytes) {

@@ -352,12 +352,7 @@ TEST_F(AutoPlay, TheWatchdogBringsTheGameBackAfterItsGrace) {
   ShowMode(kSpinningScreen);
   Start();
   StartAutoPlay();
-  WindowInfo info;
-  info.title = "Editor";
-  info.className = "Editor";
-  info.outer = {1100, 100, 1500, 500};
-  info.visible = true;
-  const WindowId editor = desktop_.AddWindow(info);
+  const WindowId editor = AddEditorWindow();
   Run(1000);
   // Just after a check the editor takes the focus.
   ASSERT_TRUE(RunUntil([this] { return !Firings(kForegroundTimer).empty(); }, 1000));
@@ -389,12 +384,7 @@ TEST_F(AutoPlay, TheWatchdogNeverPullsWhileTheUserHoldsTheMouse) {
   ShowMode(kSpinningScreen);
   Start();
   StartAutoPlay();
-  WindowInfo info;
-  info.title = "Editor";
-  info.className = "Editor";
-  info.outer = {1100, 100, 1500, 500};
-  info.visible = true;
-  const WindowId editor = desktop_.AddWindow(info);
+  const WindowId editor = AddEditorWindow();
   // Held over the AutoPlay button, so the hold does not stop auto-play.
   desktop_.SetCursor({view_.autoPlayButton.left + 5, view_.autoPlayButton.top + 5});
   desktop_.HoldButton(MouseButton::kLeft, true);

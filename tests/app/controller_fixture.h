@@ -140,6 +140,16 @@ class ControllerTest : public ::testing::Test {
     table_ = table;
   }
   void ShowMode(std::int32_t mode) { ShowTable(practice::DefaultTableState(mode)); }
+  // Another program's window (an editor) to the right of the browser; it
+  // does not take the focus by itself.
+  WindowId AddEditorWindow() {
+    WindowInfo info;
+    info.title = "Editor";
+    info.className = "Editor";
+    info.outer = {1100, 100, 1500, 500};
+    info.visible = true;
+    return desktop_.AddWindow(info);
+  }
   // The play screen with its SPIN button dark (the reels have stopped, the
   // game offers nothing): the state holds no 'X', and the board the engine
   // searches is left as the test puts it.

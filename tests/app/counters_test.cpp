@@ -61,12 +61,7 @@ TEST_F(CountersAndClock, FiveThousandThenFourThousandEightHundred) {
 
 TEST_F(CountersAndClock, BusyBehindAnotherWindowDoesNotStartCounting) {
   ShowBusy();
-  WindowInfo info;
-  info.title = "Editor";
-  info.className = "Editor";
-  info.outer = {1100, 100, 1500, 500};
-  info.visible = true;
-  const WindowId editor = desktop_.AddWindow(info);
+  const WindowId editor = AddEditorWindow();
   desktop_.SetForeground(editor);
   Start();
   Run(3000);

@@ -123,26 +123,7 @@ class KestrelProgramTest : public ::testing::Test {
   }
 
   // Red pixels of the hint marker at SPIN's place on Kestrel's display.
-  int MarkerPixels() {
-    const std::optional<WindowRect> skin = kestrel_->SkinOnScreen(*desktop_);
-    if (!skin) return 0;
-    const Point place = *DisplayPlace(12);
-    const WindowRect marker{skin->left + kDisplayPlace.left + place.x - kMarkerOffsetPx,
-                            skin->top + kDisplayPlace.top + place.y - kMarkerOffsetPx,
-                            skin->left + kDisplayPlace.left + place.x + kMarkerOffsetPx,
-                            skin->top + kDisplayPlace.top + place.y + kMarkerOffsetPx};
-    Bitmap pixels;
-    if (!desktop_->Capture(marker, pixels)) return 0;
-    int red = 0;
-    for (std::int32_t y = 0; y < pixels.height; ++y) {
-      for (std::int32_t x = 0; x < pixels.width; ++x) {
-        const std::uint32_t c = pixels.Colour(x, y);  // 0x00BBGGRR
-        const std::uint32_t r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF;
-        if (r > 180 && g < 90 && b < 90) ++red;
-      }
-    }
-    return red;
-  }
+  int MarkerPixels() { return kestrel_->MarkerPixels(*desktop_, 12); }
 
   // SPIN's bar on the screen, from where Kestrel located the game.
   std::optional<Rect> SpinOnScreen() {

@@ -209,27 +209,8 @@ TEST_F(PracticePlayTest, ShowHintMarksSpinAndPlayHintPressesItOnce) {
   ASSERT_TRUE(kestrel_->WaitForLog([](const std::string& e) { return e.starts_with("hint 12 "); },
                                    kActBound))
       << kestrel_->LogText();
-  const std::optional<WindowRect> skin = kestrel_->SkinOnScreen(D());
-  ASSERT_TRUE(skin);
-  const Point place = *DisplayPlace(SlotIndex(ButtonSlot::kSpin));
-  const WindowRect marker{skin->left + kDisplayPlace.left + place.x - kMarkerOffsetPx,
-                          skin->top + kDisplayPlace.top + place.y - kMarkerOffsetPx,
-                          skin->left + kDisplayPlace.left + place.x + kMarkerOffsetPx,
-                          skin->top + kDisplayPlace.top + place.y + kMarkerOffsetPx};
-  EXPECT_TRUE(WaitFor(
-      [&] {
-        Bitmap pixels;
-        if (!D().Capture(marker, pixels)) return false;
-        int red = 0;
-        for (std::int32_t y = 0; y < pixels.height; ++y) {
-          for (std::int32_t x = 0; x < pixels.width; ++x) {
-            const std::uint32_t c = pixels.Colour(x, y);  // 0x00BBGGRR
-            red += (c & 0xFF) > 180 && ((c >> 8) & 0xFF) < 90 && ((c >> 16) & 0xFF) < 90;
-          }
-        }
-        return red > 40;
-      },
-      5000ms));
+  const int spin = SlotIndex(ButtonSlot::kSpin);
+  EXPECT_TRUE(WaitFor([&] { return kestrel_->MarkerPixels(D(), spin) > 40; }, 5000ms));
 
   // Play Hint: one spin, then nothing more.
   const std::size_t before = Events("click ").size();

@@ -21,15 +21,15 @@
 #include "recog/bmp_reader.h"
 #include "recog/cx_image.h"
 #include "tests/practice/page_process.h"
+#include "tests/x11/support/x_server.h"
 
 namespace kestrel::practice {
 namespace {
 
 namespace fs = std::filesystem;
-using pagetest::FindProgram;
-using pagetest::Program;
 using pagetest::ReadText;
 using pagetest::RunToEnd;
+using xtest::FindProgram;
 
 constexpr auto kBrowserBound = std::chrono::milliseconds(120000);
 constexpr auto kConvertBound = std::chrono::milliseconds(60000);
@@ -356,10 +356,10 @@ TEST_F(PageInChromium, ShowsTheSameServedOverHttp) {
   const std::string python = FindProgram("python3");
   ASSERT_FALSE(python.empty()) << "python3 is missing (scripts/install-deps)";
   const fs::path log = folder_ / "server.log";
-  Program server({python, "-u", "-m", "http.server", "--bind", "127.0.0.1", "--directory",
-                  KESTREL_PRACTICE_WEB, "0"},
-                 log);
-  ASSERT_TRUE(server.Started());
+  xtest::Process server({python, "-u", "-m", "http.server", "--bind", "127.0.0.1", "--directory",
+                         KESTREL_PRACTICE_WEB, "0"},
+                        {}, log.string());
+  ASSERT_GT(server.Pid(), 0);
   // The server names the port it took.
   const std::regex serving("port ([0-9]+)");
   std::smatch match;

@@ -5,9 +5,11 @@
 #include <thread>
 
 #include "app/program_name.h"
+#include "platform/bitmap.h"
 #include "settings/config.h"
 #include "tests/e2e/support/browser.h"
 #include "tests/x11/support/test_client.h"
+#include "ui/display_model.h"
 
 namespace kestrel::e2e {
 namespace {
@@ -110,6 +112,27 @@ std::optional<Point> KestrelProgram::PlaceCentre(Desktop& desktop, const SkinRec
   if (!skin) return std::nullopt;
   return Point{skin->left + (place.left + place.right) / 2,
                skin->top + (place.top + place.bottom) / 2};
+}
+
+int KestrelProgram::MarkerPixels(Desktop& desktop, int slot) const {
+  const std::optional<WindowRect> skin = SkinOnScreen(desktop);
+  const std::optional<Point> place = DisplayPlace(slot);
+  if (!skin || !place) return 0;
+  const std::int32_t x = skin->left + kDisplayPlace.left + place->x;
+  const std::int32_t y = skin->top + kDisplayPlace.top + place->y;
+  const WindowRect marker{x - kMarkerOffsetPx, y - kMarkerOffsetPx, x + kMarkerOffsetPx,
+                          y + kMarkerOffsetPx};
+  Bitmap pixels;
+  if (!desktop.Capture(marker, pixels)) return 0;
+  int red = 0;
+  for (std::int32_t row = 0; row < pixels.height; ++row) {
+    for (std::int32_t column = 0; column < pixels.width; ++column) {
+      const std::uint32_t c = pixels.Colour(column, row);  // 0x00BBGGRR
+      const std::uint32_t r = c & 0xFF, g = (c >> 8) & 0xFF, b = (c >> 16) & 0xFF;
+      if (r > 180 && g < 90 && b < 90) ++red;
+    }
+  }
+  return red;
 }
 
 bool KestrelProgram::ClickButton(Desktop& desktop, const SkinRect& place) const {

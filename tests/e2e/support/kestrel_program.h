@@ -49,6 +49,10 @@ class KestrelProgram {
   std::optional<WindowRect> SkinOnScreen(Desktop& desktop) const;
   std::optional<Point> PlaceCentre(Desktop& desktop, const SkinRect& place) const;
 
+  // Red pixels of the hint marker at a button slot's place in Kestrel's
+  // display, as captured from the screen; 0 when the window is not there.
+  int MarkerPixels(Desktop& desktop, int slot) const;
+
   // A left click at the centre of one of Kestrel's buttons, as a user makes
   // it: the pointer moves there, presses and releases (through XTest).
   bool ClickButton(Desktop& desktop, const SkinRect& place) const;
