@@ -20,20 +20,60 @@ function(kestrel_library name)
 endfunction()
 
 # Tests are most of what the tree compiles, so their headers come
-# precompiled: GoogleTest, and Qt for the widget tests. With the standard
-# library precompiled, GCC 12 inlines its headers differently and reports
+# precompiled: GoogleTest, and Qt for the widget tests. The header is built
+# once per build (for Qt, once per folder), by a small library of its own,
+# and every test program with the same kind of headers reuses it (-Winvalid-pch with -Werror stops the
+# build should a program's flags ever not fit it). With the standard library
+# precompiled, GCC 12 inlines its headers differently and reports
 # out-of-bounds copies and uninitialised std::function members inside them
 # that cannot happen (known false alarms of these three warnings); the
 # sanitizer builds check the real accesses.
-function(kestrel_fast_test_build target deps)
-  target_precompile_headers(${target} PRIVATE <gtest/gtest.h> <functional> <memory> <string>
-                                              <vector>)
-  if(deps MATCHES "Qt6::")
-    target_precompile_headers(${target} PRIVATE <QApplication> <QImage> <QPainter> <QTest>
-                                                <QTimer> <QWidget>)
-  endif()
-  target_compile_options(${target} PRIVATE -Wno-array-bounds -Wno-stringop-overflow
+# All test code is compiled with -fPIC, as Qt requires of its users, so that
+# one header fits the programs that reach Qt through a library and those that
+# do not.
+function(kestrel_test_header_flags target)
+  target_compile_options(${target} PRIVATE -fPIC -Wno-array-bounds -Wno-stringop-overflow
                                             -Wno-maybe-uninitialized)
+endfunction()
+
+set(kestrelTestQtModules Qt6::Widgets Qt6::Test Qt6::Network)
+
+function(kestrel_fast_test_build target deps)
+  set(withQt OFF)
+  set(pch kestrel_test_pch)
+  if(deps MATCHES "Qt6::")
+    # Qt's test macros name the test's folder, so the Qt header is shared
+    # within a folder.
+    set(withQt ON)
+    file(RELATIVE_PATH folder "${PROJECT_SOURCE_DIR}" "${CMAKE_CURRENT_SOURCE_DIR}")
+    string(MAKE_C_IDENTIFIER "${folder}" folder)
+    set(pch kestrel_test_pch_qt_${folder})
+  endif()
+  if(NOT TARGET ${pch})
+    set(anchor "${CMAKE_BINARY_DIR}/${pch}.cpp")
+    if(NOT EXISTS "${anchor}")
+      file(WRITE "${anchor}" "// Only here to build the tests' precompiled header.\n")
+    endif()
+    add_library(${pch} STATIC "${anchor}")
+    target_link_libraries(${pch} PRIVATE GTest::gtest)
+    target_precompile_headers(${pch} PRIVATE <gtest/gtest.h> <functional> <memory> <string>
+                                             <vector>)
+    if(withQt)
+      find_package(Qt6 REQUIRED COMPONENTS Widgets Test Network)
+      target_link_libraries(${pch} PRIVATE ${kestrelTestQtModules})
+      target_precompile_headers(${pch} PRIVATE <QApplication> <QImage> <QPainter> <QTest>
+                                               <QTimer> <QWidget>)
+    endif()
+    kestrel_warnings(${pch})
+    kestrel_test_header_flags(${pch})
+  endif()
+  if(withQt)
+    # The header holds the modules' macros (QT_NETWORK_LIB, ...), so every
+    # widget test sees the same modules.
+    target_link_libraries(${target} PRIVATE ${kestrelTestQtModules})
+  endif()
+  target_precompile_headers(${target} REUSE_FROM ${pch})
+  kestrel_test_header_flags(${target})
 endfunction()
 
 # kestrel_add_test(name SOURCES ... [DEPS ...] [LABELS ...] [WHOLE] [TIMEOUT s])
