@@ -19,6 +19,15 @@ enum class Moment {
 
 class DisplayLost : public ControllerTest, public ::testing::WithParamInterface<Moment> {
  protected:
+  // A board on which the engine searches for its move, and the search's
+  // worker held back until the gate opens.
+  void StartWithASearchHeldBack() {
+    ShowPlayScreenWithoutSpin();
+    PutBoardWithAMove();
+    settings_.alwaysHint = false;
+    gate_.Close();
+    Start();
+  }
   // Brings the controller to `moment`; whether auto-play is on then.
   bool BringTo(Moment moment) {
     switch (moment) {
@@ -41,20 +50,12 @@ class DisplayLost : public ControllerTest, public ::testing::WithParamInterface<
         EXPECT_FALSE(Clicks().empty());
         return true;
       case Moment::kAutoPlayWaitingForTheEngine:
-        ShowPlayScreenWithoutSpin();
-        PutBoardWithAMove();
-        settings_.alwaysHint = false;
-        gate_.Close();
-        Start();
+        StartWithASearchHeldBack();
         StartAutoPlay();
         EXPECT_TRUE(RunUntil([this] { return timers_.IsSet(kPlayPollTimer); }, 1000));
         return true;
       case Moment::kShowHintWaitingForTheEngine:
-        ShowPlayScreenWithoutSpin();
-        PutBoardWithAMove();
-        settings_.alwaysHint = false;
-        gate_.Close();
-        Start();
+        StartWithASearchHeldBack();
         EXPECT_TRUE(RunUntilMonitoring());
         Controller().ShowHint();
         EXPECT_TRUE(timers_.IsSet(kHintPollTimer));

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 
@@ -17,13 +18,25 @@ namespace {
 constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
 constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
 
+// A rectangle of either kind and the size it must have.
+template <typename R>
+struct SizeCase {
+  const char* name;
+  R rect;
+  std::int32_t width, height;
+};
+
+template <typename R, std::size_t N>
+void ExpectSizes(const SizeCase<R> (&cases)[N]) {
+  for (const SizeCase<R>& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(c.rect.Width(), c.width);
+    EXPECT_EQ(c.rect.Height(), c.height);
+  }
+}
+
 TEST(Geometry, RectSizesSaturate) {
-  struct Case {
-    const char* name;
-    Rect rect;
-    std::int32_t width, height;
-  };
-  const Case cases[] = {
+  const SizeCase<Rect> cases[] = {
       {"one pixel", {5, 7, 5, 7}, 1, 1},
       {"ordinary", {10, 20, 109, 69}, 100, 50},
       {"empty: right left of left", {10, 20, 9, 19}, 0, 0},
@@ -36,20 +49,11 @@ TEST(Geometry, RectSizesSaturate) {
       {"from -1 to the highest", {-1, -1, kMax, kMax}, kMax, kMax},
       {"just fits", {1, 2, kMax, kMax}, kMax, kMax - 1},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(c.rect.Width(), c.width);
-    EXPECT_EQ(c.rect.Height(), c.height);
-  }
+  ExpectSizes(cases);
 }
 
 TEST(Geometry, WindowRectSizesSaturate) {
-  struct Case {
-    const char* name;
-    WindowRect rect;
-    std::int32_t width, height;
-  };
-  const Case cases[] = {
+  const SizeCase<WindowRect> cases[] = {
       {"ordinary", {40, 30, 1040, 890}, 1000, 860},
       {"no area", {40, 30, 40, 30}, 0, 0},
       {"inverted", {1040, 890, 40, 30}, 0, 0},
@@ -59,11 +63,7 @@ TEST(Geometry, WindowRectSizesSaturate) {
       {"from the lowest to -1", {kMin, kMin, -1, -1}, kMax, kMax},
       {"from 0 to the highest", {0, 0, kMax, kMax}, kMax, kMax},
   };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.name);
-    EXPECT_EQ(c.rect.Width(), c.width);
-    EXPECT_EQ(c.rect.Height(), c.height);
-  }
+  ExpectSizes(cases);
 }
 
 TEST(Geometry, ClampedLength) {
