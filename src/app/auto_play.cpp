@@ -12,7 +12,7 @@ void PlayController::ToggleAutoPlay() {
 }
 
 void PlayController::PlayHint() {
-  if (!screen_.IsReady() || state_.autoPlay || !stepReady_) return;
+  if (displayLost_ || !screen_.IsReady() || state_.autoPlay || !stepReady_) return;
   playHintTick_ = clock_.TickCount();
   state_.playHint = true;
   Toggle(StopReason::kButton);
@@ -25,10 +25,11 @@ void PlayController::Stop(StopReason reason) {
 }
 
 void PlayController::Toggle(StopReason reason) {
-  if (!state_.autoPlay && !screen_.LocateGameArea()) {
+  if (!state_.autoPlay && (displayLost_ || !screen_.LocateGameArea())) {
     // Auto-play stays off, and so does a Play Hint that asked for it: left
     // set, it would make the next AutoPlay stop after one move.
     state_.playHint = false;
+    DisplayLost();
     return;
   }
   const bool on = !state_.autoPlay;
@@ -96,6 +97,8 @@ void PlayController::AutoPlayTick() {
   // their finger (and hide the hold from the rule below), so the step waits.
   const bool heldBefore = screen_.IsPrimaryButtonDown();
   if (stepReady_ && !heldBefore) AutoPlayStep();
+  // A lost display takes the game window with it; it is the reason to give.
+  if (DisplayLost()) return;
   if (!screen_.HasGameWindow()) Stop(StopReason::kWindowGone);
 
   const bool held = screen_.IsPrimaryButtonDown();

@@ -88,6 +88,10 @@ void EventLog::NoWindow() {
   Line("window", "none");
 }
 
+void EventLog::DisplayLost() {
+  Line("display", "lost");
+}
+
 void EventLog::Located(std::int32_t mode, Point origin) {
   Line("located", "mode=" + std::to_string(mode) + " origin=" + PointText(origin));
 }

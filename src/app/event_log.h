@@ -39,6 +39,8 @@ class EventLog {
   void Status(std::string_view text);
   void Window(WindowId window, std::string_view title);
   void NoWindow();
+  // The connection to the X display is gone for good.
+  void DisplayLost();
   void Located(std::int32_t mode, Point origin);
   void State(const StateString& state, std::int32_t bet, std::int32_t coins);
   void Hint(std::int32_t index, Point screen);

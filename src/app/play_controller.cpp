@@ -45,6 +45,8 @@ void PlayController::Start() {
 }
 
 void PlayController::OnTimer(TimerId id) {
+  // Only the running-time clock needs no desktop.
+  if (id != kClockTimer && id != kClockArmTimer && DisplayLost()) return;
   switch (id) {
     case kSearchTimer:
       SearchTick();
@@ -93,12 +95,15 @@ void PlayController::SearchTick() {
   if (!BugReportWindowOpen()) {
     if (screen_.IsReady() || screen_.LocateGameArea()) {
       MonitorStep();
+    } else if (DisplayLost()) {
+      return;
     } else if (!screen_.HasGameWindow()) {
       SetStatus(kStatusGameNotFound);
     } else if (!screen_.IsReady()) {
       SetStatus(state_.zoomResetPending ? kStatusSearchingZoomPending : kStatusSearching);
     }
   }
+  if (DisplayLost()) return;
   timers_.Set(kSearchTimer, kSearchTickMs);
 }
 
@@ -113,6 +118,7 @@ bool PlayController::BugReportWindowOpen() {
 void PlayController::MonitorStep() {
   if (!state_.autoPlay) {
     const StateString state = Read();
+    if (DisplayLost()) return;
     counters_.Update(state);
     view_.ShowState(state);
     if (settings_.alwaysHint) Show(engine_.FindMove(state));
@@ -129,7 +135,7 @@ void PlayController::MonitorStep() {
 }
 
 void PlayController::ShowHint() {
-  if (!screen_.IsReady() || state_.autoPlay || !stepReady_) return;
+  if (displayLost_ || !screen_.IsReady() || state_.autoPlay || !stepReady_) return;
   const StateString state = Read();
   view_.ShowState(state);
   counters_.Update(state);
@@ -165,6 +171,22 @@ void PlayController::ArmClock() {
 void PlayController::ClockTick() {
   if (!clockArmed_) return;
   view_.SetText(kClockSlot, FormatRunningTime(clock_.CalendarSeconds() - autoPlayStart_));
+}
+
+bool PlayController::DisplayLost() {
+  if (displayLost_) return true;
+  if (!desktop_.ConnectionLost()) return false;
+  displayLost_ = true;
+  Stop(StopReason::kDisplayLost);
+  for (const TimerId id : {kSearchTimer, kAutoPlayTimer, kPlayTimeTimer, kForegroundTimer,
+                           kHintPollTimer, kPlayPollTimer}) {
+    timers_.Kill(id);
+  }
+  // No step waits any more: the engine's answer has nowhere to go.
+  stepReady_ = true;
+  SetStatus(kStatusDisplayLost);
+  log_.DisplayLost();
+  return true;
 }
 
 void PlayController::SetStatus(const std::string& text) {

@@ -33,6 +33,8 @@ inline constexpr const char* kStatusThinking = "Thinking...";
 // for a while, so the user can read it.
 inline constexpr const char* kStatusClickCovered = "Click skipped: window over game";
 inline constexpr std::uint32_t kClickCoveredNoticeMs = 3000;
+// Shown for good once the connection to the display is lost.
+inline constexpr const char* kStatusDisplayLost = "Display lost";
 
 // How far AutoPlay moves the cursor up, off the button just pressed.
 inline constexpr std::int32_t kAutoPlayCursorLiftPx = 25;
@@ -92,6 +94,10 @@ class PlayController : private ScreenEvents {
   void ArmClock();
   void ClockTick();
   void SetStatus(const std::string& text);
+  // Whether the desktop's connection is gone. The first time it is seen,
+  // auto-play stops, the status line and the log say so once, and the
+  // timers that would only ask the dead desktop again are killed for good.
+  bool DisplayLost();
   // ReadState, with the state logged when it changed.
   StateString Read();
   // ShowMove, with the hint logged when it changed.
@@ -132,6 +138,7 @@ class PlayController : private ScreenEvents {
   bool stepReady_ = true;     // no auto-play step waits for the engine
   bool clockArmed_ = false;   // the running-time clock may show
   bool displayShown_ = true;  // the board display is expanded
+  bool displayLost_ = false;  // the desktop's connection is gone for good
   std::string status_;        // the status line as last written
   std::uint32_t clickCoveredTick_ = 0;
   bool clickCoveredNotice_ = false;

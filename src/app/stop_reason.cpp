@@ -18,6 +18,8 @@ std::string_view StopReasonName(StopReason reason) {
       return "time-limit";
     case StopReason::kPlayAgainOff:
       return "play-again-off";
+    case StopReason::kDisplayLost:
+      return "display-lost";
   }
   return "unknown";
 }

@@ -13,6 +13,7 @@ enum class StopReason {
   kWindowGone,       // the game window disappeared
   kTimeLimit,        // the play time ran out and the game reached a start point
   kPlayAgainOff,     // "always play again" is off and the game reached a start point
+  kDisplayLost,      // the connection to the display is gone for good
 };
 
 // The reason as the event log spells it: "button", "play-hint-done", ...

@@ -8,6 +8,12 @@ namespace kestrel {
 Bitmap Bitmap::Make(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel) {
   Bitmap bitmap;
   if (width <= 0 || height <= 0 || (bitsPerPixel != 24 && bitsPerPixel != 32)) return bitmap;
+  // Both sides are below 2^31 and a pixel takes at most 4 bytes: the
+  // product fits 64 bits.
+  const std::uint64_t bytes = static_cast<std::uint64_t>(width) *
+                              static_cast<std::uint64_t>(height) *
+                              static_cast<std::uint64_t>(bitsPerPixel / 8);
+  if (bytes > kMaxBitmapBytes) return bitmap;
   bitmap.width = width;
   bitmap.height = height;
   bitmap.bitsPerPixel = bitsPerPixel;

@@ -8,6 +8,10 @@
 
 namespace kestrel {
 
+// The most pixel memory one bitmap may take (1 GiB, a 16384 x 16384 screen at
+// 32 bits): a size beyond it comes from a wrong rectangle, not a picture.
+inline constexpr std::size_t kMaxBitmapBytes = std::size_t{1} << 30;
+
 // A picture as the platform hands it over: an owned pixel buffer, top row
 // first, each pixel blue, green, red (and one unused byte at 32 bits).
 // Screen captures arrive at 32 bits; Kestrel's own pictures are 24 bits.
@@ -28,7 +32,8 @@ struct Bitmap {
   }
 
   // A bitmap of the given size and depth (24 or 32), every byte zero; an empty
-  // bitmap when the size is not positive or the depth unsupported.
+  // bitmap when the size is not positive, its pixels would take more than
+  // kMaxBitmapBytes, or the depth is unsupported.
   static Bitmap Make(std::int32_t width, std::int32_t height, std::int32_t bitsPerPixel = 24);
 
   // A 24-bit copy of `rect` (both corners included). Parts outside this

@@ -11,15 +11,16 @@
 namespace kestrel {
 
 // A window's rectangle on the screen as the window system reports it: right
-// and bottom lie just outside the window, so its width is right - left.
+// and bottom lie just outside the window, so its width is right - left (0
+// when right does not lie right of left; see ClampedLength).
 struct WindowRect {
   std::int32_t left = 0;
   std::int32_t top = 0;
   std::int32_t right = 0;
   std::int32_t bottom = 0;
 
-  constexpr std::int32_t Width() const { return right - left; }
-  constexpr std::int32_t Height() const { return bottom - top; }
+  constexpr std::int32_t Width() const { return ClampedLength(std::int64_t{right} - left); }
+  constexpr std::int32_t Height() const { return ClampedLength(std::int64_t{bottom} - top); }
   constexpr bool Contains(Point p) const {
     return p.x >= left && p.x < right && p.y >= top && p.y < bottom;
   }
@@ -107,6 +108,11 @@ class Desktop {
   virtual bool ButtonsSwapped() = 0;
   // Size of the screen; 0 x 0 when unknown.
   virtual ScreenSize Screen() = 0;
+
+  // Whether the connection to the window system is gone for good (the X
+  // server died or closed it): every call above then fails, now and later,
+  // so a caller can stop asking and say why nothing is found any more.
+  virtual bool ConnectionLost() = 0;
 };
 
 }  // namespace kestrel

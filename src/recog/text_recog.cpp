@@ -1,7 +1,9 @@
 #include "recog/text_recog.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
+#include <cstdlib>
 #include <optional>
 
 #include "platform/program_path.h"
@@ -18,10 +20,12 @@ constexpr const char* kDebugLogName = "DebugLog.txt";
 // After the two-colour filter a text pixel is exactly the text colour.
 constexpr std::int32_t kTrimTolerance = 0;
 
+// Whether every channel of `a` lies within `tolerance` of `b`'s; never for a
+// negative tolerance. (The tolerance is never negated: it may be any value.)
 bool Within(std::uint32_t a, std::uint32_t b, std::int32_t tolerance) {
   for (int shift : {0, 8, 16}) {
     const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
-    if (d < -tolerance || d > tolerance) return false;
+    if (std::abs(d) > tolerance) return false;
   }
   return true;
 }
@@ -57,7 +61,7 @@ std::optional<std::pair<std::int32_t, std::int32_t>> TextRows(const Bitmap& pict
   };
   std::int32_t top = 0;
   while (top < rows && !rowHasText(top)) ++top;
-  if (top == rows) return std::nullopt;
+  if (top >= rows) return std::nullopt;
   std::int32_t bottom = rows - 1;
   while (!rowHasText(bottom)) --bottom;
   return std::make_pair(top, bottom);
@@ -99,8 +103,9 @@ std::vector<Rect> CutGlyphs(Bitmap& picture, const TextReading& reading) {
   TwoColourFilter(picture, textColour, reading.backgroundColour & 0xFFFFFF, reading.tolerance);
 
   const std::int32_t width = picture.width;
-  // The trim never looks at the last row.
-  const std::int32_t trimRows = reading.rect.bottom - reading.rect.top;
+  // The trim never looks at the last row (of the rectangle, which is the
+  // picture's height, but never beyond the picture).
+  const std::int32_t trimRows = std::min(reading.rect.Height(), picture.height) - 1;
   std::vector<Rect> glyphs;
   std::int32_t x = 0;
   for (;;) {
@@ -134,8 +139,10 @@ std::vector<Rect> CutGlyphs(Bitmap& picture, const TextReading& reading) {
     }
     // A glyph whose text lies only in the last row shows no rows to the trim.
     if (rows) glyphs.push_back({before, rows->first, end, rows->second});
-    // Always move on past this glyph, whatever gap was asked for.
-    x = std::max(end + reading.gap - 1, end);
+    // Always move on past this glyph, whatever gap was asked for; a gap that
+    // reaches beyond the picture ends the reading.
+    x = static_cast<std::int32_t>(
+        std::clamp(std::int64_t{end} + reading.gap - 1, std::int64_t{end}, std::int64_t{width}));
   }
   return glyphs;
 }

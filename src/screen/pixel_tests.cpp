@@ -138,8 +138,9 @@ std::int32_t PixelTests::CountColour(std::uint32_t colour, const Rect& rect,
   const int r = static_cast<int>(colour & 0xFF);
   const int g = static_cast<int>((colour >> 8) & 0xFF);
   const int b = static_cast<int>((colour >> 16) & 0xFF);
+  // Any tolerance, however extreme: the difference is what is bounded.
   auto within = [tolerance](int channel, int target) {
-    return channel >= target - tolerance && channel <= target + tolerance;
+    return std::abs(channel - target) <= tolerance;
   };
 
   const Rect part =

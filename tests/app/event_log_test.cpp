@@ -47,6 +47,7 @@ TEST(EventLog, EveryEventsLine) {
   log.AutoPlayOff(StopReason::kTimeLimit);
   log.ZoomReset(0x4a00007);
   log.TickerError("Failed to download ticker file");
+  log.DisplayLost();
   const std::string expected =
       "1234 status \"Monitoring game...\"\n"
       "1234 window 0x4a00007 \"Plumkin \\\"Slots\\\" - Chromium\"\n"
@@ -61,7 +62,8 @@ TEST(EventLog, EveryEventsLine) {
       "1234 autoplay on\n"
       "3601234 autoplay off reason=time-limit\n"
       "3601234 zoom-reset 0x4a00007\n"
-      "3601234 ticker error \"Failed to download ticker file\"\n";
+      "3601234 ticker error \"Failed to download ticker file\"\n"
+      "3601234 display lost\n";
   EXPECT_EQ(out.str(), expected);
   // The tests' reader of the log takes every one of these lines.
   std::istringstream lines(out.str());

@@ -238,6 +238,7 @@ TEST(EventLogText, StopReasons) {
       {StopReason::kWindowGone, "window-gone"},
       {StopReason::kTimeLimit, "time-limit"},
       {StopReason::kPlayAgainOff, "play-again-off"},
+      {StopReason::kDisplayLost, "display-lost"},
   };
   for (const Case& c : cases) EXPECT_EQ(StopReasonName(c.reason), c.name);
 }

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "tests/support/pictures.h"
 
 namespace kestrel {
@@ -57,6 +59,61 @@ TEST(SimDesktop, CaptureOfAnAreaReachingOffScreen) {
   EXPECT_EQ(shot.Colour(25, 5), 0u) << "off the screen is black, whatever the buffer held";
   EXPECT_EQ(shot.Row(25)[4 * 25 + 3], 0) << "the unused byte too";
   EXPECT_FALSE(desktop.Capture({5, 5, 5, 10}, shot)) << "an empty area captures nothing";
+}
+
+TEST(SimDesktop, CaptureAtTheEdgesOfTheCoordinateRange) {
+  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  SimDesktop desktop({100, 100});
+  desktop.AddWindow(Window("w", {0, 0, 100, 100}), Solid(100, 100, 0x123456));
+  struct Case {
+    const char* name;
+    WindowRect area;
+    bool captured;
+    std::int32_t width, height;
+  };
+  const Case cases[] = {
+      {"the whole range: too large for a picture", {kMin, kMin, kMax, kMax}, false, 0, 0},
+      {"inverted", {kMax, kMax, kMin, kMin}, false, 0, 0},
+      {"a few pixels far left and up", {kMin, kMin, kMin + 3, kMin + 2}, true, 3, 2},
+      {"a few pixels far right and down", {kMax - 3, kMax - 2, kMax, kMax}, true, 3, 2},
+      {"far left reaching onto the screen", {kMin, 0, 10, 10}, false, 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bitmap shot;
+    EXPECT_EQ(desktop.Capture(c.area, shot), c.captured);
+    if (!c.captured) continue;
+    EXPECT_EQ(shot.width, c.width);
+    EXPECT_EQ(shot.height, c.height);
+    EXPECT_EQ(shot.Colour(0, 0), 0u) << "off the screen is black";
+  }
+}
+
+TEST(SimDesktop, ALostConnectionFailsEveryCall) {
+  SimDesktop desktop({100, 100});
+  const WindowId w = desktop.AddWindow(Window("w", {0, 0, 100, 100}), Solid(100, 100, 0x123456));
+  desktop.SetForeground(w);
+  desktop.SetConnectionLost(true);
+  EXPECT_TRUE(desktop.ConnectionLost());
+  Bitmap shot;
+  EXPECT_TRUE(desktop.TopLevelWindows().empty());
+  EXPECT_FALSE(desktop.Describe(w));
+  EXPECT_EQ(desktop.WindowAt({5, 5}), kNoWindow);
+  EXPECT_EQ(desktop.Foreground(), kNoWindow);
+  EXPECT_FALSE(desktop.BringToFront(w));
+  EXPECT_FALSE(desktop.Capture({0, 0, 10, 10}, shot));
+  EXPECT_FALSE(desktop.CursorPosition());
+  EXPECT_FALSE(desktop.MoveCursor({5, 5}));
+  EXPECT_FALSE(desktop.SendButton(MouseButton::kLeft, true));
+  EXPECT_FALSE(desktop.SendKey(Key::kControl, true));
+  EXPECT_EQ(desktop.Screen(), (ScreenSize{0, 0}));
+  EXPECT_TRUE(desktop.Events().empty());
+  EXPECT_EQ(desktop.CallsWhileLost(), 11);
+  desktop.SetConnectionLost(false);
+  EXPECT_FALSE(desktop.ConnectionLost());
+  EXPECT_EQ(desktop.TopLevelWindows().size(), 1u);
+  EXPECT_EQ(desktop.CallsWhileLost(), 11);
 }
 
 TEST(SimDesktop, AWindowMovedPartlyOffTheScreenLeavesNothingBehindInTheBuffer) {

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -105,6 +106,95 @@ TEST(TextRecog, GapDecidesWhereTheNextGlyphIsLookedFor) {
   EXPECT_EQ(Read(picture, 7, 0), "IIII") << "0 resumes inside the glyph just read";
   EXPECT_EQ(Read(picture, 7, 3), "III") << "a larger gap skips the second glyph";
   EXPECT_EQ(Read(picture, 7, -40), "IIII") << "a negative gap still moves on";
+}
+
+TEST(TextRecog, ExtremeGapsAndTolerancesAreReadWithoutOverflow) {
+  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  // Ink '#', ink 20 off '+': a tolerance of 25 takes both.
+  Picture picture({".#.+.#...#.", ".#.+.#...#.", ".#.+.#...#.", "..........."});
+  struct Case {
+    const char* name;
+    std::int32_t gap, tolerance;
+    std::string expect;
+  };
+  const Case cases[] = {
+      {"ordinary", 1, 25, "IIII"},
+      {"lowest gap moves on all the same", kMin, 25, "IIII"},
+      {"gap of -1", -1, 25, "IIII"},
+      {"highest gap ends after the first glyph", kMax, 25, "I"},
+      {"a gap just past the picture", 11, 25, "I"},
+      {"exact tolerance leaves out the off ink", 1, 0, "III"},
+      {"tolerance just short of the off ink", 1, 19, "III"},
+      {"tolerance that just takes the off ink", 1, 20, "IIII"},
+      {"negative tolerance: no ink at all", 1, -1, ""},
+      {"lowest tolerance: no ink at all", 1, kMin, ""},
+      {"highest tolerance: all ink, no blank column", 1, kMax, ""},
+      {"both at their highest", kMax, kMax, ""},
+      {"both at their lowest", kMin, kMin, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GlyphLearning learning;
+    TextRecog recog(picture, kTable, learning);
+    recog.SetGlyphSet(7);
+    EXPECT_EQ(recog.ReadText({.rect = {0, 0, picture.Width() - 1, picture.Height() - 1},
+                              .textColour = kInk,
+                              .backgroundColour = kPaper,
+                              .tolerance = c.tolerance,
+                              .gap = c.gap}),
+              c.expect);
+  }
+}
+
+TEST(TextRecog, ExtremeRectanglesReadNothingAndNeverOverflow) {
+  constexpr std::int32_t kMin = std::numeric_limits<std::int32_t>::min();
+  constexpr std::int32_t kMax = std::numeric_limits<std::int32_t>::max();
+  // The snapshot as the game screen holds it: regions are plain copies.
+  class Snapshot : public RegionSource {
+   public:
+    explicit Snapshot(Bitmap b) : bitmap_(std::move(b)) {}
+    Bitmap CaptureRegion(const Rect& r) const override { return bitmap_.Copy(r); }
+
+   private:
+    Bitmap bitmap_;
+  };
+  Bitmap picture = Bitmap::Make(5, 4);
+  for (std::int32_t y = 0; y < 3; ++y) picture.SetColour(1, y, kInk);
+  const Snapshot snapshot(picture);
+  struct Case {
+    const char* name;
+    Rect rect;
+    std::string expect;
+  };
+  const Case cases[] = {
+      {"the picture", {0, 0, 4, 3}, "I"},
+      {"the whole range", {kMin, kMin, kMax, kMax}, ""},
+      {"inverted", {kMax, kMax, kMin, kMin}, ""},
+      {"a few pixels far left and up", {kMin, kMin, kMin + 4, kMin + 3}, ""},
+      {"a few pixels far right and down", {kMax - 4, kMax - 3, kMax, kMax}, ""},
+      {"from the picture to the highest", {0, 0, kMax, 3}, ""},
+      {"from the lowest to the picture", {kMin, 0, 4, 3}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    GlyphLearning learning;
+    TextRecog recog(snapshot, kTable, learning);
+    recog.SetGlyphSet(7);
+    EXPECT_EQ(recog.ReadText({.rect = c.rect, .textColour = kInk, .tolerance = 25}), c.expect);
+  }
+
+  // Cutting a picture that does not match the reading's rectangle: the trim
+  // keeps to the picture's rows.
+  for (const Rect rect : {Rect{0, kMin, 4, kMax}, Rect{0, kMax, 4, kMin}, Rect{0, 0, 4, 0}}) {
+    Bitmap copy = picture;
+    const std::vector<Rect> glyphs = CutGlyphs(copy, {.rect = rect, .textColour = kInk});
+    SCOPED_TRACE(std::to_string(rect.top) + ".." + std::to_string(rect.bottom));
+    for (const Rect& g : glyphs) {
+      EXPECT_GE(g.top, 0);
+      EXPECT_LT(g.bottom, picture.height);
+    }
+  }
 }
 
 TEST(TextRecog, ScoresAtTheThresholdAreAcceptedAndTiesGoToTheEarlierTemplate) {

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 #include "platform/sim/sim_desktop.h"
 #include "recog/cx_image.h"
 #include "screen/image_search.h"
@@ -116,6 +118,9 @@ TEST_F(PixelTestsTest, CountColourBoundsAreSignedAndInclusive) {
       {"exact red", 0x0000FF, 0, 1},
       {"red within 1", 0x0000FF, 1, 2},
       {"near-red within 25", 0x0101FF, 25, 2},
+      {"the highest tolerance takes every pixel", 0x808080, std::numeric_limits<int>::max(), 7},
+      {"a negative tolerance takes none", 0x000000, -1, 0},
+      {"the lowest tolerance takes none", 0x000000, std::numeric_limits<int>::min(), 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

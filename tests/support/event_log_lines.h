@@ -83,6 +83,7 @@ inline bool IsEventLine(std::string_view event) {
       "autoplay off reason=W",
       "zoom-reset H",
       "ticker error Q",
+      "display lost",
   };
   for (const std::string_view pattern : kPatterns) {
     if (MatchesLogPattern(event, pattern)) return true;

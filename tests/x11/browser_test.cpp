@@ -155,10 +155,11 @@ class BrowserTest : public ::testing::Test {
   static std::pair<int, std::string> ProbeInProcess(const std::vector<std::string>& args) {
     std::ostringstream out, err;
     const std::string display = State().server->Display();
-    const int status =
-        RunProbe(args, out, err, [&](std::string* error) -> std::unique_ptr<Desktop> {
+    const int status = RunProbe(
+        args, out, err, [&](std::string* error, std::string* name) -> std::unique_ptr<Desktop> {
           X11Options options;
           options.display = display;
+          *name = display;
           return X11Desktop::Connect(options, error);
         });
     return {status, out.str()};

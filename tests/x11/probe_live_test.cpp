@@ -5,11 +5,13 @@
 
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <sstream>
 
 #include "recog/bmp_reader.h"
 #include "tests/x11/probe_report.h"
 #include "tests/x11/support/x11_fixture.h"
+#include "tests/x11/support/x_proxy.h"
 
 namespace kestrel::xtest {
 namespace {
@@ -179,6 +181,111 @@ TEST_P(ProbeLiveTest, WindowsListsTheDesktopTopmostFirstWithReasons) {
 }
 
 INSTANTIATE_TEST_SUITE_P(X11, ProbeLiveTest, ::testing::Bool(), ServerKind);
+
+// kestrel-probe --live with the game on a server of its own, reached through
+// a proxy that kills the server once the probe has sent `cutAfterBytes`
+// bytes (never, without a cut).
+struct KilledRun {
+  ProgramRun run;
+  std::string display;      // the display the probe was given
+  std::size_t sentBytes{};  // what the probe sent in all
+};
+KilledRun ProbeWithKill(const Bitmap& picture, std::optional<std::size_t> cutAfterBytes) {
+  KilledRun result;
+  XServer server({});
+  EXPECT_TRUE(server.Ok()) << server.Problem();
+  if (!server.Ok()) return result;
+  TestClient client(server.Display());
+  WindowPlan plan;
+  plan.title = "Plumkin Slots - Chromium";
+  plan.className = "Chromium";
+  plan.rect = {60, 50, 60 + picture.width, 50 + picture.height};
+  plan.picture = &picture;
+  EXPECT_NE(client.Create(plan), 0u);
+  XProxy::Cut cut{0, nullptr};
+  if (cutAfterBytes) cut = {*cutAfterBytes, [&server] { server.KillServer(); }};
+  XProxy proxy(
+      server.Display(), [] {}, cut);
+  EXPECT_TRUE(proxy.Ok()) << proxy.Problem();
+  result.display = proxy.Display();
+  result.run =
+      RunProgram({KESTREL_PROBE_TOOL, "--live"}, {{"DISPLAY", proxy.Display()}}, kProbeBound);
+  result.sentBytes = proxy.ClientBytes();
+  return result;
+}
+
+TEST(ProbeLiveKilled, TheServerKilledAtAnyMomentGivesTheAnswerOrSaysTheDisplayWasLost) {
+  const std::filesystem::path file =
+      std::filesystem::temp_directory_path() /
+      ("kestrel-probe-killed-" + std::to_string(::getpid()) + ".bmp");
+  ASSERT_EQ(
+      RunProgram({KESTREL_PRACTICE_TOOL, "render", "8", "--out", file.string()}, {}, kProbeBound)
+          .status,
+      0);
+  const BmpResult bmp = ReadBmpFile(file.string());
+  std::filesystem::remove(file);
+  ASSERT_TRUE(bmp.Ok());
+
+  const KilledRun whole = ProbeWithKill(bmp.bitmap, std::nullopt);
+  ASSERT_EQ(whole.run.status, 0) << whole.run.err;
+  ASSERT_GT(whole.sentBytes, 0u);
+  const std::string answer = whole.run.out;
+
+  // What a run killed after `cutAfter` bytes ended with.
+  enum class Outcome { kAnswer, kLost, kNotConnected, kWrong };
+  const auto probeKilledAfter = [&](std::size_t cutAfter) {
+    SCOPED_TRACE("killed after " + std::to_string(cutAfter) + " of " +
+                 std::to_string(whole.sentBytes) + " bytes");
+    const KilledRun killed = ProbeWithKill(bmp.bitmap, cutAfter);
+    const ProgramRun& run = killed.run;
+    EXPECT_EQ(run.err.find("no window on the desktop"), std::string::npos) << run.err;
+    if (run.status == 0) {
+      // The server went after the last answer the probe needed.
+      EXPECT_EQ(run.out, answer);
+      EXPECT_EQ(run.err, "");
+      return Outcome::kAnswer;
+    }
+    EXPECT_EQ(run.status, 2) << "out:\n" << run.out << "err:\n" << run.err;
+    EXPECT_EQ(run.out, "") << "no half answer";
+    EXPECT_EQ(std::count(run.err.begin(), run.err.end(), '\n'), 1) << run.err;
+    EXPECT_EQ(run.err.rfind("kestrel-probe: --live: ", 0), 0u) << run.err;
+    EXPECT_NE(run.err.find("\"" + killed.display + "\""), std::string::npos)
+        << "names the display: " << run.err;
+    if (run.status != 2) return Outcome::kWrong;
+    return run.err.find("lost the X display") != std::string::npos ? Outcome::kLost
+                                                                   : Outcome::kNotConnected;
+  };
+
+  // Moments spread over the whole conversation find where connecting ends
+  // (most of the bytes are its questions)...
+  constexpr std::size_t kCoarseMoments = 20;
+  std::size_t before = 0;  // the last moment found still connecting
+  bool connectedSeen = false;
+  for (std::size_t k = 0; k < kCoarseMoments && !connectedSeen; ++k) {
+    const std::size_t cutAfter = whole.sentBytes * k / kCoarseMoments;
+    const Outcome outcome = probeKilledAfter(cutAfter);
+    ASSERT_NE(outcome, Outcome::kWrong);
+    connectedSeen = outcome != Outcome::kNotConnected;
+    if (!connectedSeen) before = cutAfter;
+  }
+  ASSERT_TRUE(connectedSeen) << "some moment lies after connecting";
+  // ...and then many moments from there on, while the probe connects, lists
+  // the windows, captures and reads: once connected, each run says the
+  // display was lost, or gives the whole answer.
+  constexpr std::size_t kMoments = 30;
+  std::size_t lost = 0;
+  bool connected = false;
+  for (std::size_t k = 0; k < kMoments; ++k) {
+    const Outcome outcome = probeKilledAfter(before + (whole.sentBytes - before) * k / kMoments);
+    EXPECT_NE(outcome, Outcome::kWrong);
+    if (connected) {
+      EXPECT_NE(outcome, Outcome::kNotConnected) << "moment " << k;
+    }
+    connected = connected || outcome != Outcome::kNotConnected;
+    if (outcome == Outcome::kLost) ++lost;
+  }
+  EXPECT_GT(lost, 0u);
+}
 
 }  // namespace
 }  // namespace kestrel::xtest

@@ -4,7 +4,11 @@
 namespace kestrel {
 
 DesktopConnector LiveDesktop() {
-  return [](std::string* error) -> std::unique_ptr<Desktop> { return ConnectX11Desktop(error); };
+  return [](std::string* error, std::string* name) -> std::unique_ptr<Desktop> {
+    std::unique_ptr<X11Desktop> desktop = ConnectX11Desktop(error);
+    if (desktop) *name = desktop->DisplayName();
+    return desktop;
+  };
 }
 
 }  // namespace kestrel

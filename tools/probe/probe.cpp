@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <set>
+#include <sstream>
 #include <tuple>
 
 #include "app/screen_options_of.h"
@@ -61,7 +62,12 @@ constexpr const char* kUsage =
     "The picture must be a BMP file of more than 450 x 400 pixels, as a browser\n"
     "window would be; the game inside it must show at 100 % zoom.\n"
     "Exit status: 0 a screen was found (with --windows: a candidate window), 1 none\n"
-    "was, 2 bad input or no X display.\n";
+    "was, 2 bad input, no X display, or the X display was lost before the answer\n"
+    "was complete (then only that is said, on standard error).\n";
+
+// What Report and ListWindows return when the desktop's connection was lost
+// before their answer was complete; the caller says so and exits with 2.
+constexpr int kLost = -1;
 
 struct Options {
   std::string image;
@@ -155,7 +161,8 @@ void Explain(PixelTests& pixels, std::ostream& out) {
 }
 
 // Locates the game in the window Kestrel would choose on `desktop` and reads
-// it once; the report goes to `out`. The exit status.
+// it once; the report goes to `out`, problems to `err`. The exit status. A
+// desktop lost on the way leaves both for the caller to fill.
 int Report(Desktop& desktop, const Settings& settings, const Options& o, std::ostream& out,
            std::ostream& err) {
   VirtualClock clock;
@@ -169,6 +176,9 @@ int Report(Desktop& desktop, const Settings& settings, const Options& o, std::os
   constexpr int kSearchRegions = 6;
   bool found = false;
   for (int call = 0; call < kSearchRegions && !found; ++call) found = screen.LocateGameArea();
+
+  // Whatever was found after the desktop went is not what the screen shows.
+  if (desktop.ConnectionLost()) return kLost;
 
   int status = 1;
   if (found) {
@@ -190,6 +200,7 @@ int Report(Desktop& desktop, const Settings& settings, const Options& o, std::os
              "tells why)\n";
     }
   }
+  if (desktop.ConnectionLost()) return kLost;
   if (o.explain) Explain(screen.Pixels(), out);
   if (!o.annotateFile.empty() && !SaveBitmapFile(screen.Pixels().Annotated(), o.annotateFile)) {
     err << "kestrel-probe: cannot write " << o.annotateFile << '\n';
@@ -216,6 +227,7 @@ int ListWindows(Desktop& desktop, std::ostream& out) {
       out << "skipped, " << VerdictText(verdict) << '\n';
     }
   }
+  if (desktop.ConnectionLost()) return kLost;
   return first ? 1 : 0;
 }
 
@@ -254,13 +266,24 @@ int RunProbe(const std::vector<std::string>& args, std::ostream& out, std::ostre
           << " needs the X11 desktop, which this build of kestrel-probe does not have\n";
       return 2;
     }
-    std::string error;
-    const std::unique_ptr<Desktop> desktop = connectLive(&error);
+    std::string error, name;
+    const std::unique_ptr<Desktop> desktop = connectLive(&error, &name);
     if (!desktop) {
       err << "kestrel-probe: " << option << ": " << error << '\n';
       return 2;
     }
-    return o.windows ? ListWindows(*desktop, out) : Report(*desktop, settings, o, out, err);
+    // Nothing goes out until the answer is known to be whole.
+    std::ostringstream report, problems;
+    const int status =
+        o.windows ? ListWindows(*desktop, report) : Report(*desktop, settings, o, report, problems);
+    if (status == kLost) {
+      err << "kestrel-probe: " << option << ": lost the X display \"" << name
+          << "\" (its server ended or closed the connection) before the answer was complete\n";
+      return 2;
+    }
+    out << report.str();
+    err << problems.str();
+    return status;
   }
 
   BmpResult picture = ReadBmpFile(o.image);

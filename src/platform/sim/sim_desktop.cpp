@@ -2,12 +2,20 @@
 
 #include <algorithm>
 #include <cstring>
+#include <limits>
 
 namespace kestrel {
 namespace {
 
 constexpr std::uint8_t kDesktopBlue = 0x60, kDesktopGreen = 0x48, kDesktopRed = 0x30;
 constexpr std::uint8_t kUncoveredGrey = 0xC0;
+
+// `value` - `origin`, worked out in 64 bits and kept within the 32-bit range
+// less one at each end, so that one more step either way cannot overflow.
+std::int32_t Offset(std::int32_t value, std::int32_t origin) {
+  constexpr std::int64_t kLimit = std::numeric_limits<std::int32_t>::max() - 1;
+  return static_cast<std::int32_t>(std::clamp(std::int64_t{value} - origin, -kLimit, kLimit));
+}
 
 int ButtonIndex(MouseButton b) {
   return static_cast<int>(b);
@@ -120,6 +128,7 @@ void SimDesktop::HoldButton(MouseButton button, bool held) {
 }
 
 std::vector<WindowInfo> SimDesktop::TopLevelWindows() {
+  if (Lost()) return {};
   std::vector<WindowInfo> list;
   list.reserve(stacking_.size());
   for (WindowId id : stacking_) list.push_back(windows_.at(id).info);
@@ -127,16 +136,19 @@ std::vector<WindowInfo> SimDesktop::TopLevelWindows() {
 }
 
 std::optional<WindowInfo> SimDesktop::Describe(WindowId window) {
+  if (Lost()) return std::nullopt;
   if (const SimWindow* w = Find(window)) return w->info;
   return std::nullopt;
 }
 
 std::vector<std::string> SimDesktop::DescendantTitles(WindowId window) {
+  if (Lost()) return {};
   if (const SimWindow* w = Find(window)) return w->childTitles;
   return {};
 }
 
 WindowId SimDesktop::WindowAt(Point screen) {
+  if (Lost()) return kNoWindow;
   for (WindowId id : stacking_) {
     const SimWindow& w = windows_.at(id);
     if (Shows(w) && w.info.outer.Contains(screen)) return id;
@@ -145,10 +157,12 @@ WindowId SimDesktop::WindowAt(Point screen) {
 }
 
 WindowId SimDesktop::Foreground() {
+  if (Lost()) return kNoWindow;
   return foreground_;
 }
 
 bool SimDesktop::BringToFront(WindowId window) {
+  if (Lost()) return false;
   SimWindow* w = Find(window);
   if (!w || !w->info.visible) return false;
   w->info.minimised = false;
@@ -158,6 +172,7 @@ bool SimDesktop::BringToFront(WindowId window) {
 }
 
 std::vector<WindowId> SimDesktop::OwnWindows() {
+  if (Lost()) return {};
   std::vector<WindowId> own;
   for (const auto& [id, w] : windows_) {
     if (w.own) own.push_back(id);
@@ -166,17 +181,20 @@ std::vector<WindowId> SimDesktop::OwnWindows() {
 }
 
 bool SimDesktop::Capture(const WindowRect& area, Bitmap& into) {
+  if (Lost()) return false;
   if (area.Width() <= 0 || area.Height() <= 0) return false;
   ++captures_;
   if (into.width != area.Width() || into.height != area.Height() || into.bitsPerPixel != 32) {
     into = Bitmap::Make(area.Width(), area.Height(), 32);
   }
+  // An area too large for one picture is no area to capture.
+  if (into.Empty()) return false;
   const WindowRect screen{0, 0, screen_.width, screen_.height};
   // Off the screen there is nothing to show: black, as on a real server.
-  const Rect onScreen{std::max(screen.left, area.left) - area.left,
-                      std::max(screen.top, area.top) - area.top,
-                      std::min(screen.right, area.right) - area.left - 1,
-                      std::min(screen.bottom, area.bottom) - area.top - 1};
+  const Rect onScreen{Offset(std::max(screen.left, area.left), area.left),
+                      Offset(std::max(screen.top, area.top), area.top),
+                      Offset(std::min(screen.right, area.right), area.left) - 1,
+                      Offset(std::min(screen.bottom, area.bottom), area.top) - 1};
   into.ClearOutside(onScreen);
   Fill(into, area, screen, kDesktopBlue, kDesktopGreen, kDesktopRed);
   for (auto it = stacking_.rbegin(); it != stacking_.rend(); ++it) {
@@ -201,7 +219,7 @@ void SimDesktop::Record(Event event) {
 }
 
 bool SimDesktop::MoveCursor(Point screen) {
-  if (inputBroken_) return false;
+  if (Lost() || inputBroken_) return false;
   cursor_.x = std::clamp(screen.x, 0, std::max(0, screen_.width - 1));
   cursor_.y = std::clamp(screen.y, 0, std::max(0, screen_.height - 1));
   Event e;
@@ -211,7 +229,7 @@ bool SimDesktop::MoveCursor(Point screen) {
 }
 
 bool SimDesktop::SendButton(MouseButton button, bool down) {
-  if (inputBroken_) return false;
+  if (Lost() || inputBroken_) return false;
   sentDown_[ButtonIndex(button)] = down;
   Event e;
   e.kind = Event::Kind::kButton;
@@ -222,7 +240,7 @@ bool SimDesktop::SendButton(MouseButton button, bool down) {
 }
 
 bool SimDesktop::SendKey(Key key, bool down) {
-  if (inputBroken_) return false;
+  if (Lost() || inputBroken_) return false;
   Event e;
   e.kind = Event::Kind::kKey;
   e.key = key;
@@ -232,7 +250,27 @@ bool SimDesktop::SendKey(Key key, bool down) {
 }
 
 bool SimDesktop::IsButtonHeld(MouseButton button) {
+  if (Lost()) return false;
   return userHeld_[ButtonIndex(button)] || sentDown_[ButtonIndex(button)];
+}
+
+std::optional<Point> SimDesktop::CursorPosition() {
+  if (Lost()) return std::nullopt;
+  return cursor_;
+}
+
+bool SimDesktop::ButtonsSwapped() {
+  return !Lost() && swapped_;
+}
+
+ScreenSize SimDesktop::Screen() {
+  if (Lost()) return {};
+  return screen_;
+}
+
+bool SimDesktop::Lost() {
+  if (lost_) ++callsWhileLost_;
+  return lost_;
 }
 
 }  // namespace kestrel

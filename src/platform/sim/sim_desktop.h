@@ -51,6 +51,11 @@ class SimDesktop : public Desktop {
   void SetButtonsSwapped(bool swapped) { swapped_ = swapped; }
   // Makes every synthesised input call fail, as without an input extension.
   void SetInputBroken(bool broken) { inputBroken_ = broken; }
+  // Cuts the connection to the window system (or mends it): while it is
+  // lost, every call fails as on a dead X server and ConnectionLost() says so.
+  void SetConnectionLost(bool lost) { lost_ = lost; }
+  // Calls of the seam (other than ConnectionLost) made while it was lost.
+  int CallsWhileLost() const { return callsWhileLost_; }
 
   const std::vector<Event>& Events() const { return events_; }
   void ClearEvents() { events_.clear(); }
@@ -66,13 +71,14 @@ class SimDesktop : public Desktop {
   bool BringToFront(WindowId window) override;
   std::vector<WindowId> OwnWindows() override;
   bool Capture(const WindowRect& area, Bitmap& into) override;
-  std::optional<Point> CursorPosition() override { return cursor_; }
+  std::optional<Point> CursorPosition() override;
   bool MoveCursor(Point screen) override;
   bool SendButton(MouseButton button, bool down) override;
   bool SendKey(Key key, bool down) override;
   bool IsButtonHeld(MouseButton button) override;
-  bool ButtonsSwapped() override { return swapped_; }
-  ScreenSize Screen() override { return screen_; }
+  bool ButtonsSwapped() override;
+  ScreenSize Screen() override;
+  bool ConnectionLost() override { return lost_; }
 
  private:
   struct SimWindow {
@@ -85,6 +91,8 @@ class SimDesktop : public Desktop {
   SimWindow* Find(WindowId window);
   bool Shows(const SimWindow& w) const { return w.info.visible && !w.info.minimised; }
   void Record(Event event);
+  // True (and counted) when the connection is lost: the call must fail.
+  bool Lost();
 
   ScreenSize screen_;
   std::map<WindowId, SimWindow> windows_;
@@ -96,6 +104,8 @@ class SimDesktop : public Desktop {
   bool sentDown_[3] = {false, false, false};
   bool swapped_ = false;
   bool inputBroken_ = false;
+  bool lost_ = false;
+  int callsWhileLost_ = 0;
   int captures_ = 0;
   std::vector<Event> events_;
 };

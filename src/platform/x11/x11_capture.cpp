@@ -18,6 +18,8 @@ bool X11Desktop::Impl::CaptureArea(const WindowRect& area, Bitmap& into) {
   if (into.width != area.Width() || into.height != area.Height() || into.bitsPerPixel != 32) {
     into = Bitmap::Make(area.Width(), area.Height(), 32);
   }
+  // An area too large for one picture is no area to capture.
+  if (into.Empty()) return false;
   const std::optional<WindowRect> part = x11::ClipToScreen(area, screen);
   // What lies off the screen shows nothing: black, never what the buffer
   // held from an earlier capture (a window moved partly off the screen

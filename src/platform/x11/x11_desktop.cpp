@@ -116,6 +116,7 @@ std::unique_ptr<X11Desktop> X11Desktop::Connect(const X11Options& options, std::
   // The one wait not bounded here: libxcb reads the server's answer to the
   // connection setup with a blocking read inside xcb_connect. Everything
   // after it is.
+  impl->displayName = name;
   impl->conn = xcb_connect(name.c_str(), &impl->screenNumber);
   if (const int code = xcb_connection_has_error(impl->conn)) {
     return fail("cannot open X display \"" + name + "\": " + ConnectionProblem(code));
@@ -210,6 +211,10 @@ bool X11Desktop::Impl::Usable() {
 
 void X11Desktop::Impl::CheckConnection() {
   if (link.timedOut) Report(std::string(kNotAnswering));
+  NoticeLoss();
+}
+
+void X11Desktop::Impl::NoticeLoss() {
   if (lost || !xcb_connection_has_error(conn)) return;
   lost = true;
   Report(std::string(kXConnectionLost));
@@ -386,8 +391,12 @@ bool X11Desktop::HasWindowManager() {
   return impl_->Guarded(false, [&] { return impl_->WindowManagerPresent(); });
 }
 
-bool X11Desktop::ConnectionLost() const {
+bool X11Desktop::ConnectionLost() {
+  impl_->NoticeLoss();
   return impl_->lost;
+}
+const std::string& X11Desktop::DisplayName() const {
+  return impl_->displayName;
 }
 const std::string& X11Desktop::LastError() const {
   return impl_->lastError;

@@ -56,6 +56,8 @@ class X11Desktop final : public Desktop {
   bool IsButtonHeld(MouseButton button) override;
   bool ButtonsSwapped() override;
   ScreenSize Screen() override;
+  // Also notices a loss that no call has met yet.
+  bool ConnectionLost() override;
 
   // Kestrel's own top-level windows are registered here by whoever creates
   // them; windows whose _NET_WM_PID is this process count as own too.
@@ -67,8 +69,8 @@ class X11Desktop final : public Desktop {
   bool HasInput() const;
   // Whether an EWMH window manager runs now (_NET_SUPPORTING_WM_CHECK).
   bool HasWindowManager();
-  // Whether the connection to the X server has been lost for good.
-  bool ConnectionLost() const;
+  // The display's name as it was opened, e.g. ":0".
+  const std::string& DisplayName() const;
   // The last failure worth telling the user ("X connection lost", "...has
   // no XTEST..."); empty when there was none.
   const std::string& LastError() const;

@@ -47,6 +47,8 @@ struct X11Desktop::Impl {
   // Notices a connection that failed, or a server that stopped answering,
   // during the last requests.
   void CheckConnection();
+  // Notices (and reports once) a connection that libxcb has marked failed.
+  void NoticeLoss();
   // One call of the seam: `call` runs when the connection is usable, the
   // failures of its requests are noticed afterwards, and once the
   // connection is lost the call answers `fallback`.
@@ -119,6 +121,7 @@ struct X11Desktop::Impl {
   void ReleaseHeldInput();
   ScreenSize RootSize();
 
+  std::string displayName;
   xcb_connection_t* conn = nullptr;
   x11::Link link;  // conn, and how long the current call may wait for answers
   int screenNumber = 0;

@@ -52,8 +52,8 @@ bool SendAll(int fd, const char* data, std::size_t size) {
 
 }  // namespace
 
-XProxy::XProxy(const std::string& serverDisplay, std::function<void()> afterSetup)
-    : serverDisplay_(serverDisplay), afterSetup_(std::move(afterSetup)) {
+XProxy::XProxy(const std::string& serverDisplay, std::function<void()> afterSetup, Cut cut)
+    : serverDisplay_(serverDisplay), afterSetup_(std::move(afterSetup)), cut_(std::move(cut)) {
   if (::pipe2(stopPipe_, O_CLOEXEC) != 0) {
     problem_ = "pipe failed";
     return;
@@ -116,6 +116,11 @@ void XProxy::Pass(int client, int server) {
       if (n <= 0) return;
       if (fromClient == 0) bigEndian = buffer[0] == 'B';
       fromClient += static_cast<std::size_t>(n);
+      clientBytes_ = fromClient;
+      if (cut_.cut && fromClient > cut_.afterClientBytes) {
+        cut_.cut();
+        cut_.cut = nullptr;
+      }
       if (!SendAll(server, buffer.data(), static_cast<std::size_t>(n))) return;
     }
     if (fds[1].revents) {
