@@ -1,5 +1,6 @@
 #include "recog/text_recog.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <optional>
@@ -18,7 +19,10 @@ constexpr const char* kDebugLogName = "DebugLog.txt";
 // After the two-colour filter a text pixel is exactly the text colour.
 constexpr std::int32_t kTrimTolerance = 0;
 
+// Nothing is within a negative tolerance (the smallest one included, whose
+// negation a 32-bit value cannot hold).
 bool Within(std::uint32_t a, std::uint32_t b, std::int32_t tolerance) {
+  if (tolerance < 0) return false;
   for (int shift : {0, 8, 16}) {
     const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
     if (d < -tolerance || d > tolerance) return false;
@@ -134,8 +138,10 @@ std::vector<Rect> CutGlyphs(Bitmap& picture, const TextReading& reading) {
     }
     // A glyph whose text lies only in the last row shows no rows to the trim.
     if (rows) glyphs.push_back({before, rows->first, end, rows->second});
-    // Always move on past this glyph, whatever gap was asked for.
-    x = std::max(end + reading.gap - 1, end);
+    // Always move on past this glyph, whatever gap was asked for (a gap
+    // beyond the picture ends the reading).
+    x = static_cast<std::int32_t>(
+        std::clamp(std::int64_t{end} + reading.gap - 1, std::int64_t{end}, std::int64_t{width}));
   }
   return glyphs;
 }
