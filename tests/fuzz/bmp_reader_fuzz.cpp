@@ -23,9 +23,8 @@ using fuzz::Require;
 constexpr std::uint64_t kMostPixelsPerByte = 8;
 
 bool IsOneReadableLine(const std::string& text) {
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
-    return c >= ' ' && c <= '~';
-  });
+  return !text.empty() &&
+         std::all_of(text.begin(), text.end(), [](char c) { return c >= ' ' && c <= '~'; });
 }
 
 bool SamePixels(const Bitmap& a, const Bitmap& b) {
@@ -59,8 +58,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
           "no more pixels than the file's bytes describe");
 
   const std::string written = fuzz::EncodedBmp(bitmap);
-  const BmpResult again = ReadBmp(
-      std::span(reinterpret_cast<const std::uint8_t*>(written.data()), written.size()));
+  const BmpResult again =
+      ReadBmp(std::span(reinterpret_cast<const std::uint8_t*>(written.data()), written.size()));
   Require(again.Ok(), "a written bitmap reads back");
   Require(SamePixels(again.bitmap, bitmap), "a written bitmap reads back pixel for pixel");
   return 0;

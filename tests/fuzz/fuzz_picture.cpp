@@ -27,8 +27,8 @@ Bitmap FuzzPicture(FuzzedDataProvider& input, std::int32_t width, std::int32_t h
   Bitmap picture = Bitmap::Make(width, height, bitsPerPixel);
   for (std::int32_t y = 0; y < height; ++y) {
     for (std::int32_t x = 0; x < width; ++x) {
-      picture.SetColour(x, y, palette[input.ConsumeIntegralInRange<std::size_t>(
-                                  0, palette.size() - 1)]);
+      picture.SetColour(x, y,
+                        palette[input.ConsumeIntegralInRange<std::size_t>(0, palette.size() - 1)]);
     }
   }
   return picture;

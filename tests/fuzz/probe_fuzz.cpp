@@ -32,7 +32,8 @@ constexpr std::int32_t kLastMode = 11;
 constexpr std::size_t kMostPatches = 16;
 constexpr std::size_t kMostPatchBytes = 32;
 constexpr std::size_t kMostSettingsBytes = 512;
-constexpr std::string_view kNoScreenReport = "mode: 0\norigin: 0,0\nstate: ......................\n";
+constexpr std::string_view kNoScreenReport =
+    "mode: 0\norigin: 0,0\nstate: ......................\n";
 
 // The practice screen of a mode as a BMP file, made once per mode.
 const std::string& PracticeFile(std::int32_t mode) {

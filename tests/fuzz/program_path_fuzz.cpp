@@ -33,13 +33,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(resolved.starts_with(folder), "the name lies below the folder");
 
   const std::size_t separator = name.find_last_of("/\\");
-  const std::string_view leaf =
-      separator == std::string::npos ? std::string_view(name)
-                                     : std::string_view(name).substr(separator + 1);
+  const std::string_view leaf = separator == std::string::npos
+                                    ? std::string_view(name)
+                                    : std::string_view(name).substr(separator + 1);
   Require(resolved.ends_with(leaf), "the name's own part is kept as it is");
-  Require(resolved.size() == folder.size() + name.size(), "the name's folder part keeps its length");
-  const std::string_view between =
-      std::string_view(resolved).substr(folder.size(), resolved.size() - folder.size() - leaf.size());
+  Require(resolved.size() == folder.size() + name.size(),
+          "the name's folder part keeps its length");
+  const std::string_view between = std::string_view(resolved).substr(
+      folder.size(), resolved.size() - folder.size() - leaf.size());
   Require(between.find('\\') == std::string_view::npos, "the name's folder part gets '/'");
   return 0;
 }

@@ -23,10 +23,19 @@ using fuzz::Require;
 // The sections and keys the settings are stored under.
 constexpr std::array<std::string_view, 5> kSections = {"SPEED", "GENERAL", "AUTO-PLAY", "SOUND",
                                                        "GAME"};
-constexpr std::array<std::string_view, 13> kKeys = {
-    "PlaySpeed:", "AlwaysHint:",        "MinimizeToTray:", "AlwaysOnTop:", "AlwaysPlayAgain:",
-    "PlayTime:",  "PlaySoundOnStart2:", "SoundFile:",      "refillbucket", "lowerstakes",
-    "useall",     "lines",              "betper"};
+constexpr std::array<std::string_view, 13> kKeys = {"PlaySpeed:",
+                                                    "AlwaysHint:",
+                                                    "MinimizeToTray:",
+                                                    "AlwaysOnTop:",
+                                                    "AlwaysPlayAgain:",
+                                                    "PlayTime:",
+                                                    "PlaySoundOnStart2:",
+                                                    "SoundFile:",
+                                                    "refillbucket",
+                                                    "lowerstakes",
+                                                    "useall",
+                                                    "lines",
+                                                    "betper"};
 
 constexpr std::string_view kBlanks = " \t\r\n\v\f";
 
@@ -38,8 +47,8 @@ std::string_view Trimmed(std::string_view text) {
 
 bool SameIgnoringCase(std::string_view a, std::string_view b) {
   auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 // The lines of a document, without their endings (a carriage return at the
@@ -71,9 +80,8 @@ std::string_view KeyPart(std::string_view line) {
 bool IsSettingsKey(std::string_view keyPart) {
   if (keyPart.empty()) return false;
   const std::string_view key = Trimmed(keyPart.substr(0, keyPart.size() - 1));
-  return std::any_of(kKeys.begin(), kKeys.end(), [&](std::string_view k) {
-    return SameIgnoringCase(k, key);
-  });
+  return std::any_of(kKeys.begin(), kKeys.end(),
+                     [&](std::string_view k) { return SameIgnoringCase(k, key); });
 }
 
 // A line a save may add: a settings section's header or a settings key.

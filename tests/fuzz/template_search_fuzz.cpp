@@ -40,10 +40,10 @@ struct Image {
 struct BottomUp {
   explicit BottomUp(const Bitmap& picture) : bytes(picture.pixels.size()) {
     for (std::int32_t y = 0; y < picture.height; ++y) {
-      std::copy_n(picture.Row(y), picture.stride,
-                  bytes.begin() + static_cast<std::ptrdiff_t>(
-                                      static_cast<std::size_t>(picture.height - 1 - y) *
-                                      picture.stride));
+      std::copy_n(
+          picture.Row(y), picture.stride,
+          bytes.begin() + static_cast<std::ptrdiff_t>(
+                              static_cast<std::size_t>(picture.height - 1 - y) * picture.stride));
     }
     const auto stride = static_cast<std::ptrdiff_t>(picture.stride);
     view = {bytes.data() + (picture.height - 1) * stride, picture.width, picture.height, -stride,
@@ -67,7 +67,8 @@ Image MakeImage(FuzzedDataProvider& input, const PixelView& area,
   const std::int32_t top = input.ConsumeIntegralInRange<std::int32_t>(0, area.height - h);
   image.pixels = Bitmap::Make(w, h, 24);
   for (std::int32_t y = 0; y < h; ++y) {
-    for (std::int32_t x = 0; x < w; ++x) image.pixels.SetColour(x, y, area.Colour(left + x, top + y));
+    for (std::int32_t x = 0; x < w; ++x)
+      image.pixels.SetColour(x, y, area.Colour(left + x, top + y));
   }
   const std::int32_t touchUps = input.ConsumeIntegralInRange<std::int32_t>(0, kMostTouchUps);
   for (std::int32_t i = 0; i < touchUps; ++i) {
@@ -114,7 +115,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
 
   std::optional<TemplateHit> oneByOne;
   for (std::size_t i = 0; i < images.size(); ++i) {
-    const std::optional<Point> fast = SearchTemplate(area, queries[i].reference, images[i].tolerance);
+    const std::optional<Point> fast =
+        SearchTemplate(area, queries[i].reference, images[i].tolerance);
     const std::optional<Point> plain =
         SearchTemplatePlain(area, queries[i].reference, images[i].tolerance);
     Require(fast == plain, "the fast search answers as the plain scan");
@@ -127,7 +129,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     if (fast && !oneByOne) oneByOne = TemplateHit{i, *fast};
   }
   const std::optional<TemplateHit> many = SearchTemplates(area, queries);
-  Require(many == SearchTemplatesPlain(area, queries), "the one-pass search answers as the plain scan");
+  Require(many == SearchTemplatesPlain(area, queries),
+          "the one-pass search answers as the plain scan");
   Require(many == oneByOne, "the one-pass search answers as the searches one by one");
   return 0;
 }

@@ -46,8 +46,7 @@ bool IsOneLine(std::string_view text) {
 
 // The line built from all entries against the lines each entry builds alone.
 void RequireLineOfParts(const std::vector<TickerEntry>& entries,
-                        const std::vector<std::string>& tags, std::int64_t tick,
-                        SetClock& clock) {
+                        const std::vector<std::string>& tags, std::int64_t tick, SetClock& clock) {
   std::string joined;
   for (const TickerEntry& entry : entries) {
     const std::string alone = BuildText({entry}, tags, tick, clock);
