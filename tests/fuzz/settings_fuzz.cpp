@@ -129,6 +129,14 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   std::string problem;
   LoadSettings(loaded, config, &problem);
   Require(problem.empty(), "a settings file within the size limit is read");
+  Require(loaded.playSpeed >= kFastestPlaySpeed && loaded.playSpeed <= kSlowestPlaySpeed,
+          "the play speed loads within its range");
+  Require(loaded.creatureChoice >= 0 && loaded.creatureChoice <= kLastCreatureChoice,
+          "the creature choice loads within its range");
+  Require(loaded.betChoice >= 0 && loaded.betChoice <= kLastBetChoice,
+          "the bet choice loads within its range");
+  Require(loaded.alwaysPlayAgain || loaded.playTime >= kNoPlayTimeLimit,
+          "a play time limit loads with play-again on");
 
   std::string why;
   const bool saved = SaveSettings(loaded, config, &why);

@@ -1,7 +1,10 @@
 // The template searches against the plain scan they must agree with: one
 // image (SearchTemplate) and many in one pass (SearchTemplates), on pictures
 // stored top row or bottom row first, with images cut from the picture,
-// touched up or not, and images of their own.
+// touched up or not, and images of their own. The same images searched as
+// reference images of a window snapshot (PixelTests), in rectangles that may
+// reach outside it: FindTemplate answers as the plain scan of the captured
+// rectangle, and FindFirstTemplate as FindTemplate image after image.
 
 #include <fuzzer/FuzzedDataProvider.h>
 
@@ -12,8 +15,11 @@
 #include <vector>
 
 #include "platform/bitmap.h"
+#include "platform/sim/sim_desktop.h"
 #include "screen/many_template_search.h"
+#include "screen/pixel_tests.h"
 #include "screen/pixel_view.h"
+#include "screen/reference_images.h"
 #include "screen/template_search.h"
 #include "tests/fuzz/fuzz_picture.h"
 #include "tests/fuzz/fuzz_support.h"
@@ -28,6 +34,8 @@ constexpr std::int32_t kMostHeight = 48;
 constexpr std::int32_t kMostImageSide = 16;
 constexpr std::size_t kMostImages = 8;
 constexpr std::int32_t kMostTouchUps = 3;
+// Snapshot searches reach this far beyond the snapshot, where it reads black.
+constexpr std::int32_t kReach = 20;
 
 // An image for the search and what the fuzz input made it from.
 struct Image {
@@ -84,6 +92,49 @@ bool InReadingOrder(Point a, Point b) {
   return a.y < b.y || (a.y == b.y && a.x <= b.x);
 }
 
+// The images as reference images 0, 1, ... of a snapshot of picture, searched
+// in a rectangle that may reach outside it.
+void RequireSnapshotSearchesAgree(FuzzedDataProvider& input, const Bitmap& picture,
+                                  const std::vector<Image>& images) {
+  static SimDesktop desktop;
+  ReferenceImages references([&](int number) {
+    const auto index = static_cast<std::size_t>(number);
+    return number >= 0 && index < images.size() ? images[index].pixels : Bitmap{};
+  });
+  PixelTests pixels(desktop, references);
+  pixels.SetSnapshot(picture);
+  Rect rect;
+  rect.left = input.ConsumeIntegralInRange<std::int32_t>(-kReach, picture.width + kReach);
+  rect.top = input.ConsumeIntegralInRange<std::int32_t>(-kReach, picture.height + kReach);
+  rect.right = input.ConsumeIntegralInRange<std::int32_t>(rect.left - 1, picture.width + kReach);
+  rect.bottom = input.ConsumeIntegralInRange<std::int32_t>(rect.top - 1, picture.height + kReach);
+  const Bitmap captured = pixels.CaptureRegion(rect);
+
+  std::vector<PixelTests::TemplateRequest> requests;
+  std::optional<std::size_t> firstFound;
+  Point firstCentre{-1, -1};
+  for (std::size_t i = 0; i < images.size(); ++i) {
+    const int number = static_cast<int>(i);
+    requests.push_back({number, images[i].tolerance});
+    Point centre{-1, -1};
+    const bool found = pixels.FindTemplate(number, rect, images[i].tolerance, centre);
+    const std::optional<Point> plain =
+        SearchTemplatePlain(ViewOf(captured), ViewOf(images[i].pixels), images[i].tolerance);
+    Require(found == plain.has_value(), "a snapshot search finds what the plain scan finds");
+    if (!found) continue;
+    Require(centre == Point{rect.left + plain->x, rect.top + plain->y},
+            "a snapshot search finds where the plain scan finds");
+    if (!firstFound) {
+      firstFound = i;
+      firstCentre = centre;
+    }
+  }
+  Point centre{-1, -1};
+  const std::optional<std::size_t> first = pixels.FindFirstTemplate(requests, rect, centre);
+  Require(first == firstFound, "FindFirstTemplate finds the image FindTemplate finds first");
+  Require(!first || centre == firstCentre, "FindFirstTemplate finds it where FindTemplate does");
+}
+
 }  // namespace
 }  // namespace kestrel
 
@@ -132,5 +183,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   Require(many == SearchTemplatesPlain(area, queries),
           "the one-pass search answers as the plain scan");
   Require(many == oneByOne, "the one-pass search answers as the searches one by one");
+
+  RequireSnapshotSearchesAgree(input, picture, images);
   return 0;
 }
