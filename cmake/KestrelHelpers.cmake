@@ -132,3 +132,27 @@ function(kestrel_no_thread_sanitizer target)
     target_compile_options(${target} PRIVATE -fno-sanitize=thread)
   endif()
 endfunction()
+
+# kestrel_add_fuzz_target(name SOURCES ... [DEPS ...]) -> a libFuzzer program
+# of that name, whose seed corpus lives in tests/fuzz/corpus/<name>/. The fuzz
+# preset compiles everything with the fuzzer's coverage and the sanitizers;
+# the targets also get libFuzzer's main. Their names are listed, one a line,
+# in <build>/fuzz_targets.txt for scripts/kestrel, and the target
+# `fuzz_targets` builds them all.
+function(kestrel_add_fuzz_target name)
+  cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+  add_executable(${name} ${ARG_SOURCES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+  target_include_directories(${name} PRIVATE "${PROJECT_SOURCE_DIR}")
+  target_compile_options(${name} PRIVATE -fsanitize=fuzzer)
+  target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+  kestrel_warnings(${name})
+  if(NOT TARGET fuzz_targets)
+    add_custom_target(fuzz_targets)
+  endif()
+  add_dependencies(fuzz_targets ${name})
+  set_property(GLOBAL APPEND PROPERTY KESTREL_FUZZ_TARGETS ${name})
+  get_property(targets GLOBAL PROPERTY KESTREL_FUZZ_TARGETS)
+  list(JOIN targets "\n" lines)
+  file(WRITE "${CMAKE_BINARY_DIR}/fuzz_targets.txt" "${lines}\n")
+endfunction()

@@ -23,6 +23,7 @@ constexpr std::int32_t kTrimTolerance = 0;
 // Whether every channel of `a` lies within `tolerance` of `b`'s; never for a
 // negative tolerance. (The tolerance is never negated: it may be any value.)
 bool Within(std::uint32_t a, std::uint32_t b, std::int32_t tolerance) {
+  if (tolerance < 0) return false;
   for (int shift : {0, 8, 16}) {
     const int d = static_cast<int>((a >> shift) & 0xFF) - static_cast<int>((b >> shift) & 0xFF);
     if (std::abs(d) > tolerance) return false;

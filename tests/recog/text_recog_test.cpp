@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <limits>
@@ -106,6 +107,26 @@ TEST(TextRecog, GapDecidesWhereTheNextGlyphIsLookedFor) {
   EXPECT_EQ(Read(picture, 7, 0), "IIII") << "0 resumes inside the glyph just read";
   EXPECT_EQ(Read(picture, 7, 3), "III") << "a larger gap skips the second glyph";
   EXPECT_EQ(Read(picture, 7, -40), "IIII") << "a negative gap still moves on";
+  EXPECT_EQ(Read(picture, 7, INT32_MIN), "IIII") << "the smallest gap still moves on";
+  EXPECT_EQ(Read(picture, 7, INT32_MAX), "I") << "the largest gap ends the reading";
+}
+
+TEST(TextRecog, ToleranceAtTheEndsOfItsRange) {
+  Picture picture({".#.+.", ".#.+.", ".#.+.", "....."});
+  GlyphLearning learning;
+  TextRecog recog(picture, kTable, learning);
+  recog.SetGlyphSet(7);
+  auto read = [&](std::int32_t tolerance) {
+    return recog.ReadText({.rect = {0, 0, picture.Width() - 1, picture.Height() - 1},
+                           .textColour = kInk,
+                           .backgroundColour = kPaper,
+                           .tolerance = tolerance});
+  };
+  EXPECT_EQ(read(INT32_MAX), "") << "everything is ink: no blank column";
+  EXPECT_EQ(read(INT32_MIN), "") << "nothing is ink";
+  EXPECT_EQ(read(-1), "");
+  EXPECT_EQ(read(0), "I") << "only exact ink";
+  EXPECT_EQ(read(20), "II");
 }
 
 TEST(TextRecog, ExtremeGapsAndTolerancesAreReadWithoutOverflow) {
