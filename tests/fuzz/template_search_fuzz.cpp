@@ -23,6 +23,7 @@
 #include "screen/template_search.h"
 #include "tests/fuzz/fuzz_picture.h"
 #include "tests/fuzz/fuzz_support.h"
+#include "tests/support/bottom_up_view.h"
 
 namespace kestrel {
 namespace {
@@ -42,23 +43,6 @@ struct Image {
   Bitmap pixels;
   int tolerance = 0;
   std::optional<Point> cutAt;  // the searched area's pixel it was cut at, untouched
-};
-
-// The same pixels stored bottom row first, read top row first.
-struct BottomUp {
-  explicit BottomUp(const Bitmap& picture) : bytes(picture.pixels.size()) {
-    for (std::int32_t y = 0; y < picture.height; ++y) {
-      std::copy_n(
-          picture.Row(y), picture.stride,
-          bytes.begin() + static_cast<std::ptrdiff_t>(
-                              static_cast<std::size_t>(picture.height - 1 - y) * picture.stride));
-    }
-    const auto stride = static_cast<std::ptrdiff_t>(picture.stride);
-    view = {bytes.data() + (picture.height - 1) * stride, picture.width, picture.height, -stride,
-            static_cast<std::int32_t>(picture.BytesPerPixel())};
-  }
-  std::vector<std::uint8_t> bytes;
-  PixelView view;
 };
 
 Image MakeImage(FuzzedDataProvider& input, const PixelView& area,

@@ -7,6 +7,7 @@
 
 #include "screen/template_search.h"
 #include "tests/screen/picture_maker.h"
+#include "tests/support/bottom_up_view.h"
 #include "tests/support/pictures.h"
 
 namespace kestrel {
@@ -135,24 +136,6 @@ Rect RandomArea(PictureMaker& make, std::int32_t w, std::int32_t h) {
   const std::int32_t right = edge(left, w - 1, w - 1), bottom = edge(top, h - 1, h - 1);
   return {left, top, right, bottom};
 }
-
-// The same pixels stored bottom row first, as the image container keeps
-// them, and a view reading them top row first.
-struct BottomUp {
-  explicit BottomUp(const Bitmap& picture) : bytes(picture.pixels.size()) {
-    for (std::int32_t y = 0; y < picture.height; ++y) {
-      std::copy_n(
-          picture.Row(y), picture.stride,
-          bytes.begin() + static_cast<std::ptrdiff_t>(
-                              static_cast<std::size_t>(picture.height - 1 - y) * picture.stride));
-    }
-    const auto stride = static_cast<std::ptrdiff_t>(picture.stride);
-    view = {bytes.data() + (picture.height - 1) * stride, picture.width, picture.height, -stride,
-            static_cast<std::int32_t>(picture.BytesPerPixel())};
-  }
-  std::vector<std::uint8_t> bytes;
-  PixelView view;
-};
 
 TEST(ManyTemplateSearch, OnePassAgreesWithImageAfterImage) {
   PictureMaker make(20261213);
