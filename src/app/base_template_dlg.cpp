@@ -6,6 +6,8 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QWindow>
+#include <cstdio>
+#include <string>
 
 #include "app/about_dlg.h"
 #include "app/bug_report.h"
@@ -66,7 +68,14 @@ CBaseTemplateDlg::CBaseTemplateDlg(Desktop& desktop, PlayState& state, Settings&
   BuildMenus();
   PlaceChildren();
 
-  LoadSettings(settings_);
+  // A settings file that is there but cannot be used is said once, in the
+  // log and on the terminal; the defaults stand in and the file stays as is.
+  std::string settingsProblem;
+  LoadSettings(settings_, CConfig(), &settingsProblem);
+  if (!settingsProblem.empty()) {
+    log_.SettingsUnusable(settingsProblem);
+    std::fprintf(stderr, "kestrel: %s\n", settingsProblem.c_str());
+  }
   ApplyAlwaysOnTop();
   PlayStartupSound(sound_, settings_);
 

@@ -132,4 +132,8 @@ void EventLog::TickerError(std::string_view text) {
   Line("ticker", "error " + QuoteForLog(text));
 }
 
+void EventLog::SettingsUnusable(std::string_view why) {
+  Line("settings", "unusable " + QuoteForLog(why));
+}
+
 }  // namespace kestrel

@@ -52,6 +52,9 @@ class EventLog {
   void ZoomReset(WindowId window);
   // The news ticker ended with this failure.
   void TickerError(std::string_view text);
+  // The settings file is there but could not be used; Kestrel runs on the
+  // defaults and leaves the file alone.
+  void SettingsUnusable(std::string_view why);
 
  private:
   void Line(std::string_view event, std::string_view fields);

@@ -48,6 +48,7 @@ TEST(EventLog, EveryEventsLine) {
   log.ZoomReset(0x4a00007);
   log.TickerError("Failed to download ticker file");
   log.DisplayLost();
+  log.SettingsUnusable("/home/u/.config/kestrel/Wrenfield.ini cannot be read");
   const std::string expected =
       "1234 status \"Monitoring game...\"\n"
       "1234 window 0x4a00007 \"Plumkin \\\"Slots\\\" - Chromium\"\n"
@@ -63,7 +64,8 @@ TEST(EventLog, EveryEventsLine) {
       "3601234 autoplay off reason=time-limit\n"
       "3601234 zoom-reset 0x4a00007\n"
       "3601234 ticker error \"Failed to download ticker file\"\n"
-      "3601234 display lost\n";
+      "3601234 display lost\n"
+      "3601234 settings unusable \"/home/u/.config/kestrel/Wrenfield.ini cannot be read\"\n";
   EXPECT_EQ(out.str(), expected);
   // The tests' reader of the log takes every one of these lines.
   std::istringstream lines(out.str());

@@ -7,6 +7,7 @@
 
 #include <QTest>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 
@@ -165,6 +166,44 @@ TEST_F(MainWindowTest, WithoutATrayAMinimisedWindowStaysReachable) {
   QTest::qWait(400);  // longer than the tray's delay
   EXPECT_TRUE(window_->isVisible());
   EXPECT_FALSE(window_->InTray());
+}
+
+TEST_F(MainWindowTest, AnOversizedSettingsFileIsSaidOnceAndLeftAlone) {
+  // Two MiB of blank lines after a valid key: too large to be a settings file.
+  const std::filesystem::path file = folder_ / "Wrenfield.ini";
+  std::string huge = "[SPEED]\nPlaySpeed:=3\n";
+  huge.append(2u << 20, '\n');
+  {
+    std::ofstream out(file, std::ios::binary);
+    out << huge;
+  }
+  testing::internal::CaptureStderr();
+  Open();
+  const std::string printed = testing::internal::GetCapturedStderr();
+
+  EXPECT_EQ(settings_.playSpeed, Settings().playSpeed) << "the defaults stand in";
+  const std::string log = logText_.str();
+  EXPECT_NE(log.find(" settings unusable \"" + file.string() + " is larger than 1 MiB"),
+            std::string::npos)
+      << log;
+  EXPECT_EQ(log.find("settings unusable"), log.rfind("settings unusable")) << "said once";
+  EXPECT_EQ(printed.rfind("kestrel: " + file.string() + " is larger than 1 MiB", 0), 0u) << printed;
+  EXPECT_EQ(std::filesystem::file_size(file), huge.size()) << "the file is left alone";
+}
+
+TEST_F(MainWindowTest, AGoodOrMissingSettingsFileSaysNothing) {
+  testing::internal::CaptureStderr();
+  Open();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  window_.reset();
+  Settings wanted;
+  wanted.playSpeed = 4;
+  ASSERT_TRUE(SaveSettings(wanted));
+  testing::internal::CaptureStderr();
+  Open();
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  EXPECT_EQ(settings_.playSpeed, 4);
+  EXPECT_EQ(logText_.str().find("settings"), std::string::npos) << logText_.str();
 }
 
 }  // namespace

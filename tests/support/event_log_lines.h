@@ -84,6 +84,7 @@ inline bool IsEventLine(std::string_view event) {
       "zoom-reset H",
       "ticker error Q",
       "display lost",
+      "settings unusable Q",
   };
   for (const std::string_view pattern : kPatterns) {
     if (MatchesLogPattern(event, pattern)) return true;
