@@ -197,11 +197,12 @@ TEST_F(WriteFileAtomicallyTest, ClearsTemporariesLeftByAKilledSave) {
   EXPECT_TRUE(IsLink(dir.File("Wrenfield.ini.Link00")));
 }
 
-// Kills a process that saves in a loop at random moments: the file must always
-// hold one whole version, and the next save must leave no temporary behind.
+// Kills a process that saves in a loop at random moments, hundreds of times,
+// as a power cut would stop it: the file must always hold one whole version,
+// and the next save must leave no temporary behind.
 TEST_F(WriteFileAtomicallyTest, KilledSavesNeverTearTheFileNorLitter) {
-  constexpr int kKills = 40;
-  constexpr int kLongestRunUs = 20000;
+  constexpr int kKills = 400;
+  constexpr int kLongestRunUs = 8000;
   // Large enough that a kill often lands in the middle of a write.
   const std::string first(256 * 1024, 'a');
   const std::string second(128 * 1024, 'b');
