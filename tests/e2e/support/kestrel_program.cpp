@@ -25,8 +25,7 @@ bool WriteSettings(const std::string& folder, const Settings& settings) {
 }
 
 KestrelProgram::KestrelProgram(const std::string& display, const std::string& folder,
-                               const Settings& settings,
-                               std::map<std::string, std::string> extraEnv)
+                               const Settings& settings, const LaunchOptions& launch)
     : display_(display), logPath_(folder + "/kestrel.log") {
   if (!WriteSettings(folder, settings)) {
     problem_ = "cannot write the settings file in " + folder;
@@ -41,8 +40,10 @@ KestrelProgram::KestrelProgram(const std::string& display, const std::string& fo
       // In the sanitizer builds: leaks that libraries
       // outside Kestrel keep for good are not its own.
       {"LSAN_OPTIONS", std::string("suppressions=") + KESTREL_LSAN_SUPPRESSIONS}};
-  for (auto& [name, value] : extraEnv) env[name] = value;
-  process_ = xtest::Process({KESTREL_PROGRAM, "--log", logPath_}, env, folder + "/kestrel.out");
+  for (const auto& [name, value] : launch.extraEnv) env[name] = value;
+  std::vector<std::string> argv = launch.launcher;
+  argv.insert(argv.end(), {KESTREL_PROGRAM, "--log", logPath_});
+  process_ = xtest::Process(argv, env, folder + "/kestrel.out");
   if (!process_.Running()) {
     problem_ = "kestrel did not start";
     return;
@@ -55,7 +56,7 @@ KestrelProgram::KestrelProgram(const std::string& display, const std::string& fo
     problem_ = error;
     return;
   }
-  window_ = WaitForWindow(*desktop, kProgramTitle, kKestrelStartBound);
+  window_ = WaitForWindow(*desktop, kProgramTitle, launch.startBound);
   if (window_ == kNoWindow) problem_ = "kestrel showed no window";
 }
 

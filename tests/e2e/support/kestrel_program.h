@@ -19,13 +19,21 @@ namespace kestrel::e2e {
 // How long Kestrel gets to show its window.
 inline constexpr std::chrono::milliseconds kKestrelStartBound{30000};
 
+// How the program is started: directly, or under a tool such as valgrind
+// (the launcher's words come before the program's on the command line).
+struct LaunchOptions {
+  std::vector<std::string> launcher;
+  std::map<std::string, std::string> extraEnv;
+  std::chrono::milliseconds startBound = kKestrelStartBound;
+};
+
 // The real `kestrel` program on a display, as a user starts it: its settings
 // in a folder of its own (written before it starts), its event log in a
 // file there, the news pointed at an address that answers nothing.
 class KestrelProgram {
  public:
   KestrelProgram(const std::string& display, const std::string& folder, const Settings& settings,
-                 std::map<std::string, std::string> extraEnv = {});
+                 const LaunchOptions& launch = {});
 
   // Empty when it started and showed its window; else what went wrong.
   const std::string& Problem() const { return problem_; }
