@@ -168,6 +168,33 @@ TEST_F(MainWindowTest, WithoutATrayAMinimisedWindowStaysReachable) {
   EXPECT_FALSE(window_->InTray());
 }
 
+TEST_F(MainWindowTest, ALostDisplayIsSaidOnTheStatusLineAndTheWindowStaysUsable) {
+  ShowPlayScreen();
+  Open();
+  ASSERT_TRUE(test::WaitUntil([this] { return Monitoring(); })) << logText_.str();
+  QTest::mouseClick(&window_->AutoPlayButton(), Qt::LeftButton);
+  ASSERT_TRUE(window_->Controller().IsAutoPlaying());
+
+  desktop_.SetConnectionLost(true);
+  ASSERT_TRUE(test::WaitUntil([this] {
+    return window_->Controller().Status() == std::string(kStatusDisplayLost);
+  })) << logText_.str();
+  EXPECT_FALSE(window_->Controller().IsAutoPlaying());
+  EXPECT_EQ(window_->Text(kStatusSlot), QString::fromLatin1(kStatusDisplayLost));
+  EXPECT_NE(logText_.str().find(" display lost\n"), std::string::npos) << logText_.str();
+
+  // The window still answers: it collapses and expands, and a press of
+  // AutoPlay starts nothing.
+  window_->CollapseOrExpand();
+  EXPECT_FALSE(window_->IsExpanded());
+  window_->CollapseOrExpand();
+  QTest::mouseClick(&window_->AutoPlayButton(), Qt::LeftButton);
+  EXPECT_FALSE(window_->Controller().IsAutoPlaying());
+  std::filesystem::create_directories(KESTREL_SCREENSHOT_DIR);
+  EXPECT_TRUE(
+      window_->grab().toImage().save(KESTREL_SCREENSHOT_DIR "/main_window_display_lost.png"));
+}
+
 TEST_F(MainWindowTest, AnOversizedSettingsFileIsSaidOnceAndLeftAlone) {
   // Two MiB of blank lines after a valid key: too large to be a settings file.
   const std::filesystem::path file = folder_ / "Wrenfield.ini";
