@@ -2,7 +2,9 @@
 // and through plain GetImage, next to a memcpy of the same size (the
 // physical limit) and to the X server's own copy into shared memory; the
 // listing of 30 windows; and a full live tick (capture, locate, read) on a
-// 1920 x 1080 browser window showing the play screen.
+// 1920 x 1080 browser window showing the play screen, as a location pass
+// followed by ReadState (two passes) and as the program's own tick (one
+// ReadState).
 //
 // Runs on $DISPLAY when set; otherwise it starts its own Xvfb (and openbox
 // for the listing), or says why it cannot and runs nothing.
@@ -98,18 +100,32 @@ struct Watcher {
   GameScreen screen;
 };
 
-void LiveTick(benchmark::State& s, X11Desktop* desktop) {
-  Watcher w(*desktop);
+bool FindGame(benchmark::State& s, Watcher& w) {
   bool found = false;
   for (int call = 0; call < 6 && !found; ++call) found = w.screen.LocateGameArea();
-  if (!found) {
-    s.SkipWithError("the play screen was not found on the desktop");
-    return;
-  }
+  if (!found) s.SkipWithError("the play screen was not found on the desktop");
+  return found;
+}
+
+// A location pass and then ReadState, which makes a second pass of its own.
+void LiveTick(benchmark::State& s, X11Desktop* desktop) {
+  Watcher w(*desktop);
+  if (!FindGame(s, w)) return;
   for (auto _ : s) {
     const bool stable = w.screen.LocateGameArea();
     benchmark::DoNotOptimize(stable);
     benchmark::DoNotOptimize(w.screen.ReadState());
+  }
+}
+
+// What the program does every half second once the game is found: one
+// ReadState (one location pass), and the coins read from the same snapshot.
+void LiveRead(benchmark::State& s, X11Desktop* desktop) {
+  Watcher w(*desktop);
+  if (!FindGame(s, w)) return;
+  for (auto _ : s) {
+    benchmark::DoNotOptimize(w.screen.ReadState());
+    benchmark::DoNotOptimize(w.screen.ReadCoins());
   }
 }
 
@@ -217,6 +233,9 @@ int main(int argc, char** argv) {
     }
   }
   benchmark::RegisterBenchmark("live_tick/stable/1920x1080", LiveTick, shared)
+      ->Unit(ms)
+      ->UseRealTime();
+  benchmark::RegisterBenchmark("live_tick/read_state/1920x1080", LiveRead, shared)
       ->Unit(ms)
       ->UseRealTime();
   benchmark::RunSpecifiedBenchmarks();
