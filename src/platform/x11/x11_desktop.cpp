@@ -288,6 +288,7 @@ std::vector<WindowInfo> X11Desktop::TopLevelWindows() {
     for (std::optional<WindowInfo>& info : impl_->DescribeAll(clients)) {
       if (info) list.push_back(std::move(*info));
     }
+    impl_->ForgetUnlisted(clients);
     return list;
   });
 }

@@ -9,6 +9,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/x11/keyboard_map.h"
@@ -21,9 +22,19 @@
 namespace kestrel {
 namespace x11 {
 
-// Everything asked about one window, sent before any answer is read.
+// What a window keeps for its whole life once set (ICCCM and EWMH ask
+// clients to set both before the window is mapped): remembered per window
+// while it is listed, so a listing need not ask again.
+struct LastingFacts {
+  std::string className;
+  std::optional<WindowType> declaredType;  // from _NET_WM_WINDOW_TYPE; none when not set
+};
+
+// Everything asked about one window, sent before any answer is read. What
+// is already known lasting is not asked again (`lasting` set, no cookies).
 struct FactsRequest {
   xcb_window_t window = kNoXWindow;
+  const LastingFacts* lasting = nullptr;
   xcb_get_window_attributes_cookie_t attributes{};
   xcb_get_geometry_cookie_t geometry{};
   xcb_translate_coordinates_cookie_t origin{};
@@ -86,7 +97,10 @@ struct X11Desktop::Impl {
   std::optional<WindowInfo> ReadFacts(const x11::FactsRequest& request);
   std::optional<x11::FrameGeometry> FrameHolding(xcb_window_t parent);
   std::string TitleOf(const x11::PropertyReply& netName, const x11::PropertyReply& name) const;
-  WindowType TypeOf(const x11::PropertyReply& types, bool transient) const;
+  // The first window type the list names that Kestrel knows; nullopt when none.
+  std::optional<WindowType> DeclaredType(const x11::PropertyReply& types) const;
+  // Forgets the lasting facts of every window not in `listed`.
+  void ForgetUnlisted(std::span<const xcb_window_t> listed);
   std::optional<xcb_window_t> ActiveWindowProperty();
   bool IsAlive(xcb_window_t window);
   WindowId WindowAtPoint(Point screen);
@@ -150,6 +164,7 @@ struct X11Desktop::Impl {
   bool keyDown[2] = {false, false};
 
   std::vector<WindowId> ownWindows;
+  std::unordered_map<xcb_window_t, x11::LastingFacts> lasting;
 
   bool lost = false;
   std::string lastError;
