@@ -38,7 +38,6 @@ struct FactsRequest {
   xcb_get_window_attributes_cookie_t attributes{};
   xcb_get_geometry_cookie_t geometry{};
   xcb_translate_coordinates_cookie_t origin{};
-  xcb_query_tree_cookie_t tree{};
   xcb_get_property_cookie_t netName{}, name{}, wmClass{}, extents{}, netState{}, wmState{}, type{},
       transientFor{};
 };
@@ -94,7 +93,11 @@ struct X11Desktop::Impl {
   // Facts of many windows, asked all at once; nullopt for a window that has gone.
   std::vector<std::optional<WindowInfo>> DescribeAll(std::span<const xcb_window_t> windows);
   x11::FactsRequest AskFacts(xcb_window_t window);
-  std::optional<WindowInfo> ReadFacts(const x11::FactsRequest& request);
+  // The facts asked for; nullopt when the window has gone. A window that
+  // publishes no frame extents gets its client box in `unframed` and its
+  // outer rectangle from the caller.
+  std::optional<WindowInfo> ReadFacts(const x11::FactsRequest& request,
+                                      std::optional<x11::ClientBox>& unframed);
   std::optional<x11::FrameGeometry> FrameHolding(xcb_window_t parent);
   std::string TitleOf(const x11::PropertyReply& netName, const x11::PropertyReply& name) const;
   // The first window type the list names that Kestrel knows; nullopt when none.
@@ -115,8 +118,22 @@ struct X11Desktop::Impl {
 
   // --- Capture (x11_capture.cpp) ---
   bool CaptureArea(const WindowRect& area, Bitmap& into);
-  bool CaptureShared(const WindowRect& part, Bitmap& into, Point at);
+  // The pixels of an area asked for and not yet read: its part on a screen of
+  // the size given (none: all of it off the screen, nothing asked), where
+  // that part lies in the area, and how it was asked for.
+  struct PixelRequest {
+    std::optional<WindowRect> part;
+    Point at;
+    bool shared = false;
+    unsigned int sequence = 0;
+  };
+  PixelRequest AskPixels(const WindowRect& area, ScreenSize screen);
+  // Reads the answer into `into`, black off the screen; false when no
+  // pixels came.
+  bool TakePixels(const PixelRequest& request, Bitmap& into);
+  void DropPixels(const PixelRequest& request);
   bool CaptureGetImage(const WindowRect& part, Bitmap& into, Point at);
+  bool ConvertImage(xcb_get_image_reply_t* reply, const WindowRect& part, Bitmap& into, Point at);
 
   // --- Input (x11_input.cpp) ---
   bool FakeInput(std::uint8_t type, std::uint8_t detail, std::int16_t x, std::int16_t y);
@@ -160,6 +177,11 @@ struct X11Desktop::Impl {
   // The keyboard map; nullopt until it is read, and again once the server
   // says it changed (MappingNotify).
   std::optional<x11::KeyboardMap> keyboardMap;
+  // The pointer mapping; nullopt until it is read, and again once the server
+  // says it changed (MappingNotify), which every client is sent.
+  std::optional<std::vector<std::uint8_t>> pointerMap;
+  // The screen's size as the last capture found it; 0 x 0 before the first.
+  ScreenSize capturedScreen;
   bool buttonDown[3] = {false, false, false};
   bool keyDown[2] = {false, false};
 
