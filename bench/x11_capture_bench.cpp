@@ -1,5 +1,6 @@
 // The X11 desktop's costs: capturing a 1920 x 1080 rectangle through MIT-SHM
-// and through plain GetImage, next to a memcpy of the same size (the
+// (converted into our buffer, or lent where the server put it) and through
+// plain GetImage, next to a memcpy of the same size (the
 // physical limit) and to the X server's own copy into shared memory; the
 // listing of 30 windows; and a full live tick (capture, locate, read) on a
 // 1920 x 1080 browser window showing the play screen, as a location pass
@@ -67,6 +68,20 @@ void Capture(benchmark::State& s, X11Desktop* desktop) {
       break;
     }
     benchmark::DoNotOptimize(frame.pixels.data());
+  }
+  SetFrameCounters(s);
+}
+
+// The same, with the pixels left in the shared segment (what a snapshot uses).
+void CaptureLent(benchmark::State& s, X11Desktop* desktop) {
+  Bitmap frame;
+  LentPixels lent;
+  for (auto _ : s) {
+    if (!desktop->CaptureLent(kFullHd, frame, lent)) {
+      s.SkipWithError("capture failed");
+      break;
+    }
+    benchmark::DoNotOptimize(lent.top);
   }
   SetFrameCounters(s);
 }
@@ -214,6 +229,9 @@ int main(int argc, char** argv) {
           ->Unit(ms)
           ->UseRealTime();
     benchmark::RegisterBenchmark("capture/shm/1920x1080", Capture, shared)->Unit(ms)->UseRealTime();
+    benchmark::RegisterBenchmark("capture/shm_lent/1920x1080", CaptureLent, shared)
+        ->Unit(ms)
+        ->UseRealTime();
   } else {
     std::fprintf(stderr, "x11_capture_bench: the server shares no memory; SHM not measured\n");
   }

@@ -44,11 +44,7 @@ bool PixelTests::TakeWindowSnapshot(const WindowInfo& window) {
   paddedRect_ = {0, 0, -1, -1};
   at_ = {0, 0};
   window_ = {window.outer.Width(), window.outer.Height()};
-  if (!desktop_.Capture(window.outer, snapshot_)) {
-    DropSnapshot();
-    return false;
-  }
-  return true;
+  return Take(window.outer);
 }
 
 bool PixelTests::TakeWindowSnapshot(const WindowInfo& window, const Rect& part) {
@@ -70,16 +66,29 @@ bool PixelTests::TakeWindowSnapshot(const WindowInfo& window, const Rect& part) 
       screen(window.outer.left, inside.right + 1), screen(window.outer.top, inside.bottom + 1)};
   at_ = {inside.left, inside.top};
   window_ = size;
-  if (!desktop_.Capture(area, snapshot_)) {
+  return Take(area);
+}
+
+bool PixelTests::Take(const WindowRect& area) {
+  // The desktop may lend its own copy of the pixels rather than convert
+  // them into ours; either way `shot_` looks at them.
+  LentPixels lent;
+  if (!desktop_.CaptureLent(area, snapshot_, lent)) {
     DropSnapshot();
     return false;
   }
+  shot_ = {lent.top, lent.width, lent.height, static_cast<std::ptrdiff_t>(lent.stride), 4};
   return true;
+}
+
+Bitmap PixelTests::Snapshot() const {
+  return CopyOf(shot_, {0, 0, shot_.width - 1, shot_.height - 1}, shot_.bytesPerPixel * 8);
 }
 
 void PixelTests::DropSnapshot() {
   paddedRect_ = {0, 0, -1, -1};
   snapshot_ = Bitmap{};
+  shot_ = {};
   at_ = {0, 0};
   window_ = {};
 }
@@ -89,6 +98,7 @@ void PixelTests::SetSnapshot(Bitmap picture) {
   at_ = {0, 0};
   window_ = {picture.width, picture.height};
   snapshot_ = std::move(picture);
+  shot_ = ViewOf(snapshot_);
 }
 
 Rect PixelTests::InSnapshot(const Rect& rect) const {
@@ -106,19 +116,17 @@ Rect PixelTests::InSnapshot(const Rect& rect) const {
 const PixelView& PixelTests::PaddedArea(const Rect& rect) {
   static const PixelView kNone{};
   if (!(rect == paddedRect_)) {
-    const std::int32_t bpp = snapshot_.Empty() ? 24 : snapshot_.bitsPerPixel;
+    const std::int32_t bpp = shot_.Empty() ? 24 : shot_.bytesPerPixel * 8;
     padded_ = Bitmap::Make(rect.Width(), rect.Height(), bpp);
     paddedRect_ = rect;
     if (padded_.Empty()) return kNone;
     const Rect local = InSnapshot(rect);
-    const Rect part =
-        snapshot_.Empty() ? Rect{0, 0, -1, -1} : Inside(local, snapshot_.width, snapshot_.height);
+    const Rect part = shot_.Empty() ? Rect{0, 0, -1, -1} : Inside(local, shot_.width, shot_.height);
     const std::size_t bytes = padded_.BytesPerPixel();
     for (std::int32_t y = part.top; y <= part.bottom && part.left <= part.right; ++y) {
       std::memcpy(
           padded_.Row(y - local.top) + static_cast<std::size_t>(part.left - local.left) * bytes,
-          snapshot_.Row(y) + static_cast<std::size_t>(part.left) * bytes,
-          static_cast<std::size_t>(part.Width()) * bytes);
+          shot_.Pixel(part.left, y), static_cast<std::size_t>(part.Width()) * bytes);
     }
   }
   paddedView_ = ViewOf(padded_);
@@ -126,12 +134,12 @@ const PixelView& PixelTests::PaddedArea(const Rect& rect) {
 }
 
 Bitmap PixelTests::CaptureRegion(const Rect& rect) const {
-  return snapshot_.Copy(InSnapshot(rect));
+  return CopyOf(shot_, InSnapshot(rect), 24);
 }
 
 std::vector<Point> PixelTests::FindMarkers(const Rect& area, const Bitmap& marker,
                                            std::int32_t tolerance) const {
-  std::vector<Point> found = FindPickMarkers(snapshot_, InSnapshot(area), marker, tolerance);
+  std::vector<Point> found = FindPickMarkers(shot_, InSnapshot(area), marker, tolerance);
   for (Point& p : found) p = {p.x + at_.x, p.y + at_.y};
   return found;
 }
@@ -139,7 +147,7 @@ std::vector<Point> PixelTests::FindMarkers(const Rect& area, const Bitmap& marke
 PixelView PixelTests::SearchArea(const Rect& rect) {
   // Search the snapshot in place when the rectangle lies inside it; a
   // rectangle reaching outside is searched in a copy, black outside.
-  const PixelView area = SubView(ViewOf(snapshot_), InSnapshot(rect));
+  const PixelView area = SubView(shot_, InSnapshot(rect));
   return area.Empty() ? PaddedArea(rect) : area;
 }
 
@@ -200,13 +208,13 @@ std::int32_t PixelTests::CountColour(std::uint32_t colour, const Rect& rect,
     return std::abs(channel - target) <= tolerance;
   };
 
-  const Rect part = snapshot_.Empty() ? Rect{0, 0, -1, -1}
-                                      : Inside(InSnapshot(rect), snapshot_.width, snapshot_.height);
+  const Rect part =
+      shot_.Empty() ? Rect{0, 0, -1, -1} : Inside(InSnapshot(rect), shot_.width, shot_.height);
   std::int64_t count = 0;
   if (!IsEmpty(part)) {
-    const std::size_t bpp = snapshot_.BytesPerPixel();
+    const auto bpp = static_cast<std::size_t>(shot_.bytesPerPixel);
     for (std::int32_t y = part.top; y <= part.bottom; ++y) {
-      const std::uint8_t* p = snapshot_.Row(y) + static_cast<std::size_t>(part.left) * bpp;
+      const std::uint8_t* p = shot_.Pixel(part.left, y);
       for (std::int32_t x = part.left; x <= part.right; ++x, p += bpp) {
         if (within(p[2], r) && within(p[1], g) && within(p[0], b)) ++count;
       }

@@ -48,8 +48,9 @@ class PixelTests : public RegionSource {
   // outside the window. False, with an empty snapshot, when `part` holds
   // no pixel of the window or nothing could be captured.
   bool TakeWindowSnapshot(const WindowInfo& window, const Rect& part);
-  // The captured pixels; they start at SnapshotOrigin() in the window.
-  const Bitmap& Snapshot() const { return snapshot_; }
+  // A 32-bit copy of the captured pixels; they start at SnapshotOrigin() in
+  // the window. Empty when there is no snapshot.
+  Bitmap Snapshot() const;
   // Where the snapshot's top-left pixel lies in the window: (0, 0) unless
   // only a part was captured.
   Point SnapshotOrigin() const { return at_; }
@@ -118,10 +119,13 @@ class PixelTests : public RegionSource {
   // A window-relative rectangle in the snapshot's own coordinates.
   Rect InSnapshot(const Rect& rect) const;
   void DropSnapshot();
+  // Captures the screen's `area` as the snapshot; false, with none, on failure.
+  bool Take(const WindowRect& area);
   // Outlines a match of `reference` centred at `centre` when asked to.
   void OutlineMatch(const Bitmap& reference, Point centre, bool asked);
 
-  Bitmap snapshot_;   // kept in the layout it was captured in
+  Bitmap snapshot_;   // pixels the desktop converted for us, when it did
+  PixelView shot_;    // the snapshot: in `snapshot_`, or lent by the desktop
   Point at_{0, 0};    // where it lies in the window
   PixelSize window_;  // the size of the window it was taken from
   Rect paddedRect_{0, 0, -1, -1};

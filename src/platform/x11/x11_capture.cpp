@@ -6,17 +6,12 @@
 
 namespace kestrel {
 
-bool X11Desktop::Impl::CaptureArea(const WindowRect& area, Bitmap& into) {
-  if (area.Width() <= 0 || area.Height() <= 0) return false;
+std::optional<X11Desktop::Impl::PixelRequest> X11Desktop::Impl::AskArea(const WindowRect& area) {
+  if (area.Width() <= 0 || area.Height() <= 0) return std::nullopt;
   if (!layoutProblem.empty()) {
     Report(layoutProblem);
-    return false;
+    return std::nullopt;
   }
-  if (into.width != area.Width() || into.height != area.Height() || into.bitsPerPixel != 32) {
-    into = Bitmap::Make(area.Width(), area.Height(), 32);
-  }
-  // An area too large for one picture is no area to capture.
-  if (into.Empty()) return false;
   // The screen can change size (RandR) at any time: its size is asked with
   // every capture. The pixels are asked for in the same breath, clipped to
   // the size the last capture found, so one round trip brings both; in the
@@ -31,8 +26,44 @@ bool X11Desktop::Impl::CaptureArea(const WindowRect& area, Bitmap& into) {
     early.reset();
   }
   capturedScreen = screen;
-  if (screen.width <= 0) return false;
-  return TakePixels(early ? *early : AskPixels(area, screen), into);
+  if (screen.width <= 0) return std::nullopt;
+  return early ? *early : AskPixels(area, screen);
+}
+
+bool X11Desktop::Impl::CaptureArea(const WindowRect& area, Bitmap& into) {
+  const std::optional<PixelRequest> request = AskArea(area);
+  return request && TakePixels(*request, area, into);
+}
+
+bool X11Desktop::Impl::LendArea(const WindowRect& area, Bitmap& into, LentPixels& lent) {
+  const std::optional<PixelRequest> request = AskArea(area);
+  if (!request) return false;
+  // Only an area wholly on the screen fills the segment edge to edge; the
+  // rest is converted as always.
+  const bool lendable =
+      request->shared && request->part && *request->part == area && x11::IsPlainBgrx(layout);
+  if (lendable) {
+    const std::size_t rowBytes = x11::RowBytes(layout, area.Width());
+    const auto reply =
+        x11::Fetch<xcb_shm_get_image_reply>(link, xcb_shm_get_image_cookie_t{request->sequence});
+    if (reply && reply->size >= rowBytes * static_cast<std::size_t>(area.Height())) {
+      lent = {segment.Data(), area.Width(), area.Height(), rowBytes};
+      return true;
+    }
+    if (!MakeBuffer(area, into) || !CaptureGetImage(*request->part, into, {0, 0})) return false;
+  } else if (!TakePixels(*request, area, into)) {
+    return false;
+  }
+  lent = {into.pixels.data(), into.width, into.height, into.stride};
+  return true;
+}
+
+bool X11Desktop::Impl::MakeBuffer(const WindowRect& area, Bitmap& into) {
+  if (into.width != area.Width() || into.height != area.Height() || into.bitsPerPixel != 32) {
+    into = Bitmap::Make(area.Width(), area.Height(), 32);
+  }
+  // An area too large for one picture is no area to capture.
+  return !into.Empty();
 }
 
 X11Desktop::Impl::PixelRequest X11Desktop::Impl::AskPixels(const WindowRect& area,
@@ -64,7 +95,11 @@ void X11Desktop::Impl::DropPixels(const PixelRequest& r) {
   if (r.part) xcb_discard_reply(conn, r.sequence);
 }
 
-bool X11Desktop::Impl::TakePixels(const PixelRequest& r, Bitmap& into) {
+bool X11Desktop::Impl::TakePixels(const PixelRequest& r, const WindowRect& area, Bitmap& into) {
+  if (!MakeBuffer(area, into)) {
+    DropPixels(r);
+    return false;
+  }
   // What lies off the screen shows nothing: black, never what the buffer
   // held from an earlier capture (a window moved partly off the screen
   // would still show its old pixels there).

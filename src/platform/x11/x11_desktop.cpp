@@ -338,6 +338,10 @@ bool X11Desktop::Capture(const WindowRect& area, Bitmap& into) {
   return impl_->Guarded(false, [&] { return impl_->CaptureArea(area, into); });
 }
 
+bool X11Desktop::CaptureLent(const WindowRect& area, Bitmap& into, LentPixels& lent) {
+  return impl_->Guarded(false, [&] { return impl_->LendArea(area, into, lent); });
+}
+
 std::optional<Point> X11Desktop::CursorPosition() {
   return impl_->Guarded(std::optional<Point>{}, [&] { return impl_->Cursor(); });
 }

@@ -118,6 +118,9 @@ struct X11Desktop::Impl {
 
   // --- Capture (x11_capture.cpp) ---
   bool CaptureArea(const WindowRect& area, Bitmap& into);
+  bool LendArea(const WindowRect& area, Bitmap& into, LentPixels& lent);
+  // Makes `into` a 32-bit bitmap of the area's size; false when too large.
+  bool MakeBuffer(const WindowRect& area, Bitmap& into);
   // The pixels of an area asked for and not yet read: its part on a screen of
   // the size given (none: all of it off the screen, nothing asked), where
   // that part lies in the area, and how it was asked for.
@@ -128,9 +131,12 @@ struct X11Desktop::Impl {
     unsigned int sequence = 0;
   };
   PixelRequest AskPixels(const WindowRect& area, ScreenSize screen);
-  // Reads the answer into `into`, black off the screen; false when no
-  // pixels came.
-  bool TakePixels(const PixelRequest& request, Bitmap& into);
+  // Asks for the screen's size and the area's pixels at once; nullopt when
+  // nothing can be captured.
+  std::optional<PixelRequest> AskArea(const WindowRect& area);
+  // Reads the answer into `into` (made the area's size), black off the
+  // screen; false when no pixels came.
+  bool TakePixels(const PixelRequest& request, const WindowRect& area, Bitmap& into);
   void DropPixels(const PixelRequest& request);
   bool CaptureGetImage(const WindowRect& part, Bitmap& into, Point at);
   bool ConvertImage(xcb_get_image_reply_t* reply, const WindowRect& part, Bitmap& into, Point at);
