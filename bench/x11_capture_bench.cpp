@@ -1,8 +1,11 @@
 // The X11 desktop's costs: capturing a 1920 x 1080 rectangle through MIT-SHM
-// and through plain GetImage, next to a memcpy of the same size (the
+// (converted into our buffer, or lent where the server put it) and through
+// plain GetImage, next to a memcpy of the same size (the
 // physical limit) and to the X server's own copy into shared memory; the
 // listing of 30 windows; and a full live tick (capture, locate, read) on a
-// 1920 x 1080 browser window showing the play screen.
+// 1920 x 1080 browser window showing the play screen, as a location pass
+// followed by ReadState (two passes) and as the program's own tick (one
+// ReadState).
 //
 // Runs on $DISPLAY when set; otherwise it starts its own Xvfb (and openbox
 // for the listing), or says why it cannot and runs nothing.
@@ -69,6 +72,20 @@ void Capture(benchmark::State& s, X11Desktop* desktop) {
   SetFrameCounters(s);
 }
 
+// The same, with the pixels left in the shared segment (what a snapshot uses).
+void CaptureLent(benchmark::State& s, X11Desktop* desktop) {
+  Bitmap frame;
+  LentPixels lent;
+  for (auto _ : s) {
+    if (!desktop->CaptureLent(kFullHd, frame, lent)) {
+      s.SkipWithError("capture failed");
+      break;
+    }
+    benchmark::DoNotOptimize(lent.top);
+  }
+  SetFrameCounters(s);
+}
+
 void ServerCopy(benchmark::State& s, xtest::RawSharedCapture* raw) {
   for (auto _ : s) {
     if (!raw->Grab(kFullHd)) {
@@ -98,18 +115,32 @@ struct Watcher {
   GameScreen screen;
 };
 
-void LiveTick(benchmark::State& s, X11Desktop* desktop) {
-  Watcher w(*desktop);
+bool FindGame(benchmark::State& s, Watcher& w) {
   bool found = false;
   for (int call = 0; call < 6 && !found; ++call) found = w.screen.LocateGameArea();
-  if (!found) {
-    s.SkipWithError("the play screen was not found on the desktop");
-    return;
-  }
+  if (!found) s.SkipWithError("the play screen was not found on the desktop");
+  return found;
+}
+
+// A location pass and then ReadState, which makes a second pass of its own.
+void LiveTick(benchmark::State& s, X11Desktop* desktop) {
+  Watcher w(*desktop);
+  if (!FindGame(s, w)) return;
   for (auto _ : s) {
     const bool stable = w.screen.LocateGameArea();
     benchmark::DoNotOptimize(stable);
     benchmark::DoNotOptimize(w.screen.ReadState());
+  }
+}
+
+// What the program does every half second once the game is found: one
+// ReadState (one location pass), and the coins read from the same snapshot.
+void LiveRead(benchmark::State& s, X11Desktop* desktop) {
+  Watcher w(*desktop);
+  if (!FindGame(s, w)) return;
+  for (auto _ : s) {
+    benchmark::DoNotOptimize(w.screen.ReadState());
+    benchmark::DoNotOptimize(w.screen.ReadCoins());
   }
 }
 
@@ -198,6 +229,9 @@ int main(int argc, char** argv) {
           ->Unit(ms)
           ->UseRealTime();
     benchmark::RegisterBenchmark("capture/shm/1920x1080", Capture, shared)->Unit(ms)->UseRealTime();
+    benchmark::RegisterBenchmark("capture/shm_lent/1920x1080", CaptureLent, shared)
+        ->Unit(ms)
+        ->UseRealTime();
   } else {
     std::fprintf(stderr, "x11_capture_bench: the server shares no memory; SHM not measured\n");
   }
@@ -217,6 +251,9 @@ int main(int argc, char** argv) {
     }
   }
   benchmark::RegisterBenchmark("live_tick/stable/1920x1080", LiveTick, shared)
+      ->Unit(ms)
+      ->UseRealTime();
+  benchmark::RegisterBenchmark("live_tick/read_state/1920x1080", LiveRead, shared)
       ->Unit(ms)
       ->UseRealTime();
   benchmark::RunSpecifiedBenchmarks();

@@ -61,6 +61,15 @@ struct WindowInfo {
   WindowId transientFor = kNoWindow;
 };
 
+// Pixels a desktop lends instead of copying them: 32 bits each (blue,
+// green, red and a byte to ignore), top row first, rows `stride` bytes apart.
+struct LentPixels {
+  const std::uint8_t* top = nullptr;
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+  std::size_t stride = 0;
+};
+
 // Physical mouse buttons, as the hardware numbers them (before any swap).
 enum class MouseButton { kLeft, kRight, kMiddle };
 
@@ -95,6 +104,15 @@ class Desktop {
   // picture, also when `into` is reused. False when nothing could be
   // captured.
   virtual bool Capture(const WindowRect& area, Bitmap& into) = 0;
+  // Captures `area` as Capture does, but may leave the pixels where the
+  // window system put them instead of copying them into `into`: `lent` then
+  // looks at them there, valid until the next capture on this desktop;
+  // otherwise it looks at `into`. False when nothing could be captured.
+  virtual bool CaptureLent(const WindowRect& area, Bitmap& into, LentPixels& lent) {
+    if (!Capture(area, into)) return false;
+    lent = {into.pixels.data(), into.width, into.height, into.stride};
+    return true;
+  }
 
   // Cursor position; nullopt when it cannot be read.
   virtual std::optional<Point> CursorPosition() = 0;

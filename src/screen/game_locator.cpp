@@ -2,6 +2,7 @@
 #include <string_view>
 
 #include "screen/game_screen.h"
+#include "screen/read_reach.h"
 #include "screen/search_phases.h"
 #include "screen/window_discovery.h"
 
@@ -32,6 +33,29 @@ constexpr Rect kUnusedButton{0, 10, 0, 10};
 constexpr Point kMovePointOffset{99, -284};
 
 }  // namespace
+
+Rect ButtonTableReach() {
+  Rect reach = kButtonOffsets[0].offset;
+  for (const ButtonOffset& b : kButtonOffsets) reach = Union(reach, b.offset);
+  return reach;
+}
+
+Rect ButtonOffsetOf(ButtonSlot slot) {
+  for (const ButtonOffset& b : kButtonOffsets) {
+    if (b.button == slot) return b.offset;
+  }
+  return kUnusedButton;
+}
+
+Rect StableReadArea(Point anchor) {
+  // A stable pass searches the square; the screen it finds puts the origin
+  // inside it, or for the play-again screen possibly by a further button,
+  // and the reads look around that origin.
+  const Rect square = SearchRectangle(kStableSearchPhase, 0, 0, anchor);
+  const RecognitionReach recognition = ReachOfRecognition(square);
+  return Union(recognition.looked, Union(Spread(square, ReaderReach(false)),
+                                         Spread(recognition.playAgainAnchor, ReaderReach(true))));
+}
 
 void GameScreen::ResetZoomIfOwed() {
   if (!state_.zoomResetPending || desktop_.Foreground() != gameWindow_ ||
@@ -85,7 +109,13 @@ bool GameScreen::LocateGameArea() {
   if (stable_) searchPhase_ = kStableSearchPhase;
   const Rect search = SearchRectangle(searchPhase_, rect.Width(), rect.Height(), anchor_);
 
-  pixels_.TakeWindowSnapshot(gameWindowInfo_);
+  // Once the game is found, only what this pass and the reads after it
+  // look at is captured: about half of a large window.
+  if (stable_ && !wholeWindowCapture_) {
+    pixels_.TakeWindowSnapshot(gameWindowInfo_, StableReadArea(anchor_));
+  } else {
+    pixels_.TakeWindowSnapshot(gameWindowInfo_);
+  }
   const ScreenMode mode = RecogniseScreen(pixels_, search, anchor_);
   if (mode == kNoScreen) {
     origin_ = {0, 0};

@@ -43,6 +43,12 @@ class GameScreen {
   void SetOptions(const ScreenOptions& options) { options_ = options; }
   const ScreenOptions& Options() const { return options_; }
 
+  // Whether every location pass captures the whole game window. Off (the
+  // default), a pass that watches a game already found captures only what
+  // it and the reads after it look at; the answers are the same either way,
+  // but the snapshot (and its annotated picture) then shows only that part.
+  void SetWholeWindowCapture(bool on) { wholeWindowCapture_ = on; }
+
   // --- Finding the game window ---
   // Chooses the window to look for the game in. False (no game window) when
   // there is no candidate, or when the game's own spot on the screen belongs
@@ -148,6 +154,7 @@ class GameScreen {
   // Discovery
   WindowId confirmedWindow_ = kNoWindow;
   // Location
+  bool wholeWindowCapture_ = false;
   bool stable_ = false;
   std::int32_t searchPhase_ = 0;
   Point anchor_{0, 0};

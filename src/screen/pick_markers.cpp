@@ -13,16 +13,16 @@ constexpr std::size_t kMaxPickMarkers = 100;
 
 }  // namespace
 
-std::vector<Point> FindPickMarkers(const Bitmap& picture, const Rect& area, const Bitmap& marker,
+std::vector<Point> FindPickMarkers(const PixelView& picture, const Rect& area, const Bitmap& marker,
                                    std::int32_t tolerance) {
   std::vector<Point> found;
   if (marker.Empty()) return found;
   // Most reads show no marker at all: look in the picture itself first and
   // make the working copy only when there is something to cross out.
-  const PixelView inPlace = SubView(ViewOf(picture), area);
+  const PixelView inPlace = SubView(picture, area);
   if (!inPlace.Empty() && !SearchTemplate(inPlace, ViewOf(marker), tolerance)) return found;
 
-  Bitmap working = picture.Copy(area);
+  Bitmap working = CopyOf(picture, area, 24);
   while (found.size() < kMaxPickMarkers) {
     const std::optional<Point> m = SearchTemplate(ViewOf(working), ViewOf(marker), tolerance);
     if (!m) break;

@@ -5,6 +5,7 @@
 
 #include "platform/bitmap.h"
 #include "platform/geometry.h"
+#include "screen/pixel_view.h"
 
 namespace kestrel {
 
@@ -13,7 +14,7 @@ namespace kestrel {
 // crossed out in a working copy before the next search. Parts of `area`
 // outside the picture count as black. At most 100 markers; none when the
 // marker is empty.
-std::vector<Point> FindPickMarkers(const Bitmap& picture, const Rect& area, const Bitmap& marker,
+std::vector<Point> FindPickMarkers(const PixelView& picture, const Rect& area, const Bitmap& marker,
                                    std::int32_t tolerance);
 
 }  // namespace kestrel

@@ -6,6 +6,7 @@
 
 #include "screen/many_template_search.h"
 #include "screen/outline.h"
+#include "screen/pick_markers.h"
 #include "screen/template_search.h"
 
 namespace kestrel {
@@ -33,8 +34,7 @@ PixelTests::PixelTests(Desktop& desktop, ReferenceImages& references)
 bool PixelTests::TakeWindowSnapshot(WindowId window) {
   const std::optional<WindowInfo> info = desktop_.Describe(window);
   if (!info) {
-    paddedRect_ = {0, 0, -1, -1};
-    snapshot_ = Bitmap{};
+    DropSnapshot();
     return false;
   }
   return TakeWindowSnapshot(*info);
@@ -42,33 +42,91 @@ bool PixelTests::TakeWindowSnapshot(WindowId window) {
 
 bool PixelTests::TakeWindowSnapshot(const WindowInfo& window) {
   paddedRect_ = {0, 0, -1, -1};
-  if (!desktop_.Capture(window.outer, snapshot_)) {
-    snapshot_ = Bitmap{};
+  at_ = {0, 0};
+  window_ = {window.outer.Width(), window.outer.Height()};
+  return Take(window.outer);
+}
+
+bool PixelTests::TakeWindowSnapshot(const WindowInfo& window, const Rect& part) {
+  paddedRect_ = {0, 0, -1, -1};
+  const PixelSize size{window.outer.Width(), window.outer.Height()};
+  const Rect inside = Inside(part, size.width, size.height);
+  if (IsEmpty(inside)) {
+    DropSnapshot();
     return false;
   }
+  // Window-relative coordinates lie within the window, so the screen
+  // rectangle is worked out in 64 bits only to stay clear of overflow.
+  const auto screen = [](std::int32_t origin, std::int32_t offset) {
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(std::int64_t{origin} + offset, INT32_MIN, INT32_MAX));
+  };
+  const WindowRect area{
+      screen(window.outer.left, inside.left), screen(window.outer.top, inside.top),
+      screen(window.outer.left, inside.right + 1), screen(window.outer.top, inside.bottom + 1)};
+  at_ = {inside.left, inside.top};
+  window_ = size;
+  return Take(area);
+}
+
+bool PixelTests::Take(const WindowRect& area) {
+  // The desktop may lend its own copy of the pixels rather than convert
+  // them into ours; either way `shot_` looks at them.
+  LentPixels lent;
+  if (!desktop_.CaptureLent(area, snapshot_, lent)) {
+    DropSnapshot();
+    return false;
+  }
+  shot_ = {lent.top, lent.width, lent.height, static_cast<std::ptrdiff_t>(lent.stride), 4};
   return true;
+}
+
+Bitmap PixelTests::Snapshot() const {
+  return CopyOf(shot_, {0, 0, shot_.width - 1, shot_.height - 1}, shot_.bytesPerPixel * 8);
+}
+
+void PixelTests::DropSnapshot() {
+  paddedRect_ = {0, 0, -1, -1};
+  snapshot_ = Bitmap{};
+  shot_ = {};
+  at_ = {0, 0};
+  window_ = {};
 }
 
 void PixelTests::SetSnapshot(Bitmap picture) {
   paddedRect_ = {0, 0, -1, -1};
+  at_ = {0, 0};
+  window_ = {picture.width, picture.height};
   snapshot_ = std::move(picture);
+  shot_ = ViewOf(snapshot_);
+}
+
+Rect PixelTests::InSnapshot(const Rect& rect) const {
+  if (at_ == Point{0, 0}) return rect;
+  // Only a rectangle billions of pixels away could be clamped here; it lies
+  // outside the snapshot either way.
+  const auto moved = [](std::int32_t v, std::int32_t by) {
+    return static_cast<std::int32_t>(
+        std::clamp<std::int64_t>(std::int64_t{v} - by, INT32_MIN, INT32_MAX));
+  };
+  return {moved(rect.left, at_.x), moved(rect.top, at_.y), moved(rect.right, at_.x),
+          moved(rect.bottom, at_.y)};
 }
 
 const PixelView& PixelTests::PaddedArea(const Rect& rect) {
   static const PixelView kNone{};
   if (!(rect == paddedRect_)) {
-    const std::int32_t bpp = snapshot_.Empty() ? 24 : snapshot_.bitsPerPixel;
+    const std::int32_t bpp = shot_.Empty() ? 24 : shot_.bytesPerPixel * 8;
     padded_ = Bitmap::Make(rect.Width(), rect.Height(), bpp);
     paddedRect_ = rect;
     if (padded_.Empty()) return kNone;
-    const Rect part =
-        snapshot_.Empty() ? Rect{0, 0, -1, -1} : Inside(rect, snapshot_.width, snapshot_.height);
+    const Rect local = InSnapshot(rect);
+    const Rect part = shot_.Empty() ? Rect{0, 0, -1, -1} : Inside(local, shot_.width, shot_.height);
     const std::size_t bytes = padded_.BytesPerPixel();
     for (std::int32_t y = part.top; y <= part.bottom && part.left <= part.right; ++y) {
       std::memcpy(
-          padded_.Row(y - rect.top) + static_cast<std::size_t>(part.left - rect.left) * bytes,
-          snapshot_.Row(y) + static_cast<std::size_t>(part.left) * bytes,
-          static_cast<std::size_t>(part.Width()) * bytes);
+          padded_.Row(y - local.top) + static_cast<std::size_t>(part.left - local.left) * bytes,
+          shot_.Pixel(part.left, y), static_cast<std::size_t>(part.Width()) * bytes);
     }
   }
   paddedView_ = ViewOf(padded_);
@@ -76,13 +134,20 @@ const PixelView& PixelTests::PaddedArea(const Rect& rect) {
 }
 
 Bitmap PixelTests::CaptureRegion(const Rect& rect) const {
-  return snapshot_.Copy(rect);
+  return CopyOf(shot_, InSnapshot(rect), 24);
+}
+
+std::vector<Point> PixelTests::FindMarkers(const Rect& area, const Bitmap& marker,
+                                           std::int32_t tolerance) const {
+  std::vector<Point> found = FindPickMarkers(shot_, InSnapshot(area), marker, tolerance);
+  for (Point& p : found) p = {p.x + at_.x, p.y + at_.y};
+  return found;
 }
 
 PixelView PixelTests::SearchArea(const Rect& rect) {
   // Search the snapshot in place when the rectangle lies inside it; a
   // rectangle reaching outside is searched in a copy, black outside.
-  const PixelView area = SubView(ViewOf(snapshot_), rect);
+  const PixelView area = SubView(shot_, InSnapshot(rect));
   return area.Empty() ? PaddedArea(rect) : area;
 }
 
@@ -144,12 +209,12 @@ std::int32_t PixelTests::CountColour(std::uint32_t colour, const Rect& rect,
   };
 
   const Rect part =
-      snapshot_.Empty() ? Rect{0, 0, -1, -1} : Inside(rect, snapshot_.width, snapshot_.height);
+      shot_.Empty() ? Rect{0, 0, -1, -1} : Inside(InSnapshot(rect), shot_.width, shot_.height);
   std::int64_t count = 0;
   if (!IsEmpty(part)) {
-    const std::size_t bpp = snapshot_.BytesPerPixel();
+    const auto bpp = static_cast<std::size_t>(shot_.bytesPerPixel);
     for (std::int32_t y = part.top; y <= part.bottom; ++y) {
-      const std::uint8_t* p = snapshot_.Row(y) + static_cast<std::size_t>(part.left) * bpp;
+      const std::uint8_t* p = shot_.Pixel(part.left, y);
       for (std::int32_t x = part.left; x <= part.right; ++x, p += bpp) {
         if (within(p[2], r) && within(p[1], g) && within(p[0], b)) ++count;
       }
@@ -161,7 +226,7 @@ std::int32_t PixelTests::CountColour(std::uint32_t colour, const Rect& rect,
 }
 
 Bitmap PixelTests::Annotated() const {
-  Bitmap picture = CaptureRegion({0, 0, snapshot_.width - 1, snapshot_.height - 1});
+  Bitmap picture = CaptureRegion({0, 0, window_.width - 1, window_.height - 1});
   for (const Outline& o : outlines_) DrawOutline(picture, o.rect, o.colour);
   return picture;
 }

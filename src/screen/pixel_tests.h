@@ -42,7 +42,18 @@ class PixelTests : public RegionSource {
   bool TakeWindowSnapshot(WindowId window);
   // The same for a window whose facts the caller has just read.
   bool TakeWindowSnapshot(const WindowInfo& window);
-  const Bitmap& Snapshot() const { return snapshot_; }
+  // The same for the part of the window inside `part` (window-relative,
+  // both corners included) only: every test below answers as on a whole
+  // capture as long as the rectangles it looks at lie inside `part` or
+  // outside the window. False, with an empty snapshot, when `part` holds
+  // no pixel of the window or nothing could be captured.
+  bool TakeWindowSnapshot(const WindowInfo& window, const Rect& part);
+  // A 32-bit copy of the captured pixels; they start at SnapshotOrigin() in
+  // the window. Empty when there is no snapshot.
+  Bitmap Snapshot() const;
+  // Where the snapshot's top-left pixel lies in the window: (0, 0) unless
+  // only a part was captured.
+  Point SnapshotOrigin() const { return at_; }
   ReferenceImages& References() { return references_; }
   // Uses `picture` as the snapshot (a picture file taken as the whole window).
   void SetSnapshot(Bitmap picture);
@@ -50,6 +61,11 @@ class PixelTests : public RegionSource {
   // A copy of `rect` from the snapshot. Parts outside the snapshot come out
   // black. An empty bitmap for an empty rectangle.
   Bitmap CaptureRegion(const Rect& rect) const override;
+
+  // Every copy of `marker` in `area`, as FindPickMarkers finds them in a
+  // capture of the whole window (window-relative centres).
+  std::vector<Point> FindMarkers(const Rect& area, const Bitmap& marker,
+                                 std::int32_t tolerance) const;
 
   // Searches reference image `number` in `rect` of the snapshot, accepting
   // pixels whose channels each differ by at most `tolerance`. On a match sets
@@ -100,10 +116,18 @@ class PixelTests : public RegionSource {
   const PixelView& PaddedArea(const Rect& rect);
   // The snapshot's pixels in `rect`, in place or padded.
   PixelView SearchArea(const Rect& rect);
+  // A window-relative rectangle in the snapshot's own coordinates.
+  Rect InSnapshot(const Rect& rect) const;
+  void DropSnapshot();
+  // Captures the screen's `area` as the snapshot; false, with none, on failure.
+  bool Take(const WindowRect& area);
   // Outlines a match of `reference` centred at `centre` when asked to.
   void OutlineMatch(const Bitmap& reference, Point centre, bool asked);
 
-  Bitmap snapshot_;  // kept in the layout it was captured in
+  Bitmap snapshot_;   // pixels the desktop converted for us, when it did
+  PixelView shot_;    // the snapshot: in `snapshot_`, or lent by the desktop
+  Point at_{0, 0};    // where it lies in the window
+  PixelSize window_;  // the size of the window it was taken from
   Rect paddedRect_{0, 0, -1, -1};
   Bitmap padded_;
   PixelView paddedView_;

@@ -48,4 +48,9 @@ inline PixelView SubView(const PixelView& view, const Rect& rect) {
           view.bytesPerPixel};
 }
 
+// A copy of `rect` (both corners included) of `view` at 24 or 32 bits per
+// pixel; parts outside the view come out black, and so do unused bytes. An
+// empty bitmap for an empty rectangle.
+Bitmap CopyOf(const PixelView& view, const Rect& rect, std::int32_t bitsPerPixel);
+
 }  // namespace kestrel

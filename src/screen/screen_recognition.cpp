@@ -3,6 +3,8 @@
 #include <span>
 #include <vector>
 
+#include "screen/read_reach.h"
+
 namespace kestrel {
 namespace {
 
@@ -78,6 +80,17 @@ bool PlayAgainSurroundings(PixelTests& tests, Point f) {
 }
 
 }  // namespace
+
+Rect ReachOfPlayAgainTest(const Rect& search) {
+  const Rect surroundings = Union(kDarkBand, Union(kOrangeBelow, kOrangeAbove));
+  return Union(search, Spread(search, surroundings));
+}
+
+RecognitionReach ReachOfRecognition(const Rect& search) {
+  const Rect refinements =
+      Union(Spread(search, kFirstRefinement), Spread(search, kSecondRefinement));
+  return {Union(ReachOfPlayAgainTest(search), refinements), Union(search, refinements)};
+}
 
 std::optional<Point> PlayAgainTest(PixelTests& tests, const Rect& search, Point& anchor) {
   if (!FindFirst(tests, PlayAgainEdges(), search, anchor)) return std::nullopt;

@@ -23,4 +23,16 @@ std::optional<Point> PlayAgainTest(PixelTests& tests, const Rect& search, Point&
 // last image found left it).
 ScreenMode RecogniseScreen(PixelTests& tests, const Rect& search, Point& anchor);
 
+// What RecogniseScreen looks at when it searches `search`: every rectangle it
+// reads lies inside `looked`; the play-again screen leaves the anchor inside
+// `playAgainAnchor`, every other screen inside `search`.
+struct RecognitionReach {
+  Rect looked;
+  Rect playAgainAnchor;
+};
+RecognitionReach ReachOfRecognition(const Rect& search);
+
+// The rectangle holding every rectangle PlayAgainTest reads in `search`.
+Rect ReachOfPlayAgainTest(const Rect& search);
+
 }  // namespace kestrel

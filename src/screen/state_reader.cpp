@@ -5,7 +5,7 @@
 
 #include "recog/glyph_table.h"
 #include "screen/game_screen.h"
-#include "screen/pick_markers.h"
+#include "screen/read_reach.h"
 #include "screen/reading_rules.h"
 #include "screen/reference_table.h"
 
@@ -50,6 +50,25 @@ Point Centre(const Rect& r) {
 }
 
 }  // namespace
+
+Rect ReaderReach(bool playAgainScreen) {
+  // The numbers and the red mark are read on any screen.
+  const Rect numbers = Union(kBetNumber, Union(kCoinNumber, kRedMark));
+  if (playAgainScreen) {
+    return Union(numbers, Union(ReachOfPlayAgainTest(kPlayAgainSearch),
+                                Spread(kPlayAgainSearch, kPlayAgainAround)));
+  }
+  // The buttons as laid out, and where a found image moves them to.
+  const Rect moved[] = {Spread(ButtonOffsetOf(ButtonSlot::kWelcomePlay), kWelcomePlayAround),
+                        Spread(ButtonOffsetOf(ButtonSlot::kClaim), kClaimAround),
+                        Spread(ButtonOffsetOf(ButtonSlot::kContinue), kContinueAround),
+                        Spread(ButtonOffsetOf(ButtonSlot::kRankOk), kRankButtonAround)};
+  Rect reach = Union(numbers, ButtonTableReach());
+  for (const Rect& r : moved) reach = Union(reach, r);
+  for (const Rect& r : {kPickArea, kChooseOneDisplay, kRankProbe, kRankBadgeRight, kRankBadgeLeft})
+    reach = Union(reach, r);
+  return reach;
+}
 
 bool GameScreen::TestButton(ButtonSlot slot, Point* found) {
   const ReferenceGroup* group = GroupForButton(slot);
@@ -197,9 +216,8 @@ void GameScreen::ReadRankScreen() {
 
 void GameScreen::FindPickMarkers(const Rect& area) {
   const ReferenceGroup& markers = PickMarkers();
-  state_.pickList = kestrel::FindPickMarkers(
-      pixels_.Snapshot(), area, pixels_.References().Get(markers.images.front().number),
-      markers.tolerance);
+  state_.pickList = pixels_.FindMarkers(
+      area, pixels_.References().Get(markers.images.front().number), markers.tolerance);
 }
 
 void GameScreen::CaptureDisplay(const Rect& region) {

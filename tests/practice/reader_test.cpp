@@ -262,8 +262,8 @@ TEST(Reader, RankProbeTellsTheBadgePlace) {
 // The reader's pick marker search on a whole window.
 std::vector<Point> FindPickMarkers(const Bitmap& window, const Rect& area) {
   const ReferenceGroup& markers = PickMarkers();
-  return kestrel::FindPickMarkers(window, area, LoadResourceBitmap(markers.images.front().number),
-                                  markers.tolerance);
+  return kestrel::FindPickMarkers(
+      ViewOf(window), area, LoadResourceBitmap(markers.images.front().number), markers.tolerance);
 }
 
 TEST(Reader, FindsThePickMarkersShown) {

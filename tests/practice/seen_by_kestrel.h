@@ -61,7 +61,7 @@ class SeenByKestrel {
                                  .backgroundColour = reading.backgroundColour,
                                  .tolerance = reading.tolerance});
   }
-  const Bitmap& Window() const { return tests_.Snapshot(); }
+  Bitmap Window() const { return tests_.Snapshot(); }
 
  private:
   // Decoded once for the whole test program.

@@ -106,6 +106,8 @@ TEST_F(ReaderTest, PlayScreenOffersBucketThenSpin) {
 }
 
 TEST_F(ReaderTest, AButtonMovedOffTheScreenIsNeitherSeenNorClicked) {
+  // The snapshot is looked at up to the window's corners below.
+  Screen().SetWholeWindowCapture(true);
   DrawPlay({});
   ASSERT_EQ(ReadUntil(kPlayScreen), "..X.........X.........");
   ASSERT_FALSE(Screen().Pixels().Snapshot().Empty());

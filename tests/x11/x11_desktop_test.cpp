@@ -67,6 +67,13 @@ class X11DesktopTest : public DesktopTest {
     }
     return true;
   }
+  // A frameless window showing `picture` over the whole 1920 x 1080 screen.
+  void CoverTheScreen(const Bitmap& picture) {
+    WindowPlan s = Plan("Everything", {0, 0, 1920, 1080});
+    s.picture = &picture;
+    s.type = "_NET_WM_WINDOW_TYPE_DOCK";  // no frame: the picture covers the screen
+    Make(s);
+  }
 };
 
 // --- Listing and describing ---
@@ -457,10 +464,7 @@ TEST_P(X11DesktopTest, CaptureShowsTheWindowOnTopWhereItCovers) {
 
 TEST_P(X11DesktopTest, CaptureIsBlackOffTheScreenWhateverTheBufferHeld) {
   const Bitmap picture = Pattern(1920, 1080, 5);
-  WindowPlan s = Plan("Everything", {0, 0, 1920, 1080});
-  s.picture = &picture;
-  s.type = "_NET_WM_WINDOW_TYPE_DOCK";  // no frame: the picture covers the screen
-  Make(s);
+  CoverTheScreen(picture);
 
   constexpr std::uint8_t kMark = 0xAB;
   struct Case {
@@ -501,6 +505,48 @@ TEST_P(X11DesktopTest, CaptureIsBlackOffTheScreenWhateverTheBufferHeld) {
   EXPECT_EQ(other.Colour(9, 9), 0u) << "a buffer made anew is black off the screen";
   EXPECT_EQ(other.Colour(0, 0), picture.Colour(1915, 1075));
   EXPECT_FALSE(desktop_->Capture({10, 10, 10, 20}, other)) << "an empty area";
+}
+
+TEST_P(X11DesktopTest, ALentCaptureShowsWhatACopyShows) {
+  const Bitmap picture = Pattern(1920, 1080, 23);
+  CoverTheScreen(picture);
+  const std::unique_ptr<X11Desktop> plain = ConnectPlain();
+  ASSERT_TRUE(plain);
+
+  struct Case {
+    const char* name;
+    X11Desktop* desktop;
+    WindowRect area;
+    bool lent;  // the pixels stay in the shared segment
+  };
+  const Case cases[] = {
+      {"inside, shared memory", desktop_.get(), {10, 20, 1310, 750}, true},
+      {"a corner off the screen", desktop_.get(), {1880, 1050, 1990, 1100}, false},
+      {"wholly off the screen", desktop_.get(), {2000, 100, 2100, 150}, false},
+      {"inside, plain GetImage", plain.get(), {10, 20, 1310, 750}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Bitmap copy, into;
+    ASSERT_TRUE(c.desktop->Capture(c.area, copy));
+    LentPixels lent;
+    ASSERT_TRUE(c.desktop->CaptureLent(c.area, into, lent));
+    ASSERT_EQ(lent.width, c.area.Width());
+    ASSERT_EQ(lent.height, c.area.Height());
+    EXPECT_EQ(lent.top != into.pixels.data(), c.lent);
+    int wrong = 0;
+    for (std::int32_t y = 0; y < lent.height; ++y) {
+      const std::uint8_t* row = lent.top + static_cast<std::size_t>(y) * lent.stride;
+      for (std::int32_t x = 0; x < lent.width; ++x) {
+        const std::uint8_t* p = row + 4 * x;
+        const std::uint32_t colour = static_cast<std::uint32_t>(p[2]) |
+                                     static_cast<std::uint32_t>(p[1]) << 8 |
+                                     static_cast<std::uint32_t>(p[0]) << 16;
+        wrong += colour != copy.Colour(x, y);
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+  }
 }
 
 // --- Input ---

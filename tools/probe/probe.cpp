@@ -171,6 +171,8 @@ int Report(Desktop& desktop, const Settings& settings, const Options& o, std::os
   GameScreen screen(desktop, clock, state, references, {});
   screen.SetOptions(ScreenOptionsOf(settings));
   screen.Pixels().SetOutlineEverything(!o.annotateFile.empty());
+  // The annotated picture shows the whole window.
+  screen.SetWholeWindowCapture(!o.annotateFile.empty());
   screen.Pixels().SetRecordSearches(o.explain);
 
   constexpr int kSearchRegions = 6;

@@ -27,12 +27,6 @@ bool IsContiguous(std::uint32_t mask) {
   return mask != 0 && std::has_single_bit((mask >> std::countr_zero(mask)) + 1u);
 }
 
-bool IsCommonBgrx(const PixelLayout& l) {
-  return std::endian::native == std::endian::little && l.bitsPerPixel == 32 &&
-         !l.mostSignificantFirst && l.redMask == 0xFF0000 && l.greenMask == 0x00FF00 &&
-         l.blueMask == 0x0000FF;
-}
-
 std::uint32_t ReadPixel(const std::uint8_t* p, std::int32_t bytes, bool msbFirst) {
   std::uint32_t v = 0;
   if (msbFirst) {
@@ -44,6 +38,12 @@ std::uint32_t ReadPixel(const std::uint8_t* p, std::int32_t bytes, bool msbFirst
 }
 
 }  // namespace
+
+bool IsPlainBgrx(const PixelLayout& l) {
+  return std::endian::native == std::endian::little && l.bitsPerPixel == 32 &&
+         !l.mostSignificantFirst && l.redMask == 0xFF0000 && l.greenMask == 0x00FF00 &&
+         l.blueMask == 0x0000FF;
+}
 
 std::string LayoutProblem(const PixelLayout& l) {
   if (l.bitsPerPixel != 16 && l.bitsPerPixel != 24 && l.bitsPerPixel != 32) {
@@ -72,7 +72,7 @@ std::size_t RowBytes(const PixelLayout& l, std::int32_t width) {
 void ConvertRows(const std::uint8_t* source, std::size_t sourceStride, const PixelLayout& layout,
                  std::int32_t width, std::int32_t height, Bitmap& into, Point at) {
   const std::size_t offset = static_cast<std::size_t>(at.x) * 4;
-  if (IsCommonBgrx(layout)) {
+  if (IsPlainBgrx(layout)) {
     // The usual 24-bit screen: the bytes are already blue, green, red, pad;
     // only the pad byte is cleared.
     for (std::int32_t y = 0; y < height; ++y) {

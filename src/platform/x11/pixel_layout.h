@@ -25,6 +25,10 @@ struct PixelLayout {
 // colour at 16, 24 or 32 bits per pixel, every channel 1 to 16 bits).
 std::string LayoutProblem(const PixelLayout& layout);
 
+// Whether the image's bytes already are blue, green, red and a pad byte per
+// pixel, as Kestrel's 32-bit pictures are (the usual 24-bit screen).
+bool IsPlainBgrx(const PixelLayout& layout);
+
 // Bytes from one row of a `width` pixel image to the next.
 std::size_t RowBytes(const PixelLayout& layout, std::int32_t width);
 

@@ -229,9 +229,10 @@ void X11Desktop::Impl::DrainEvents() {
   // Nothing is selected on this connection, but every client receives
   // MappingNotify, and errors of requests nobody waits for land here too.
   while (xcb_generic_event_t* event = xcb_poll_for_event(conn)) {
-    if ((event->response_type & 0x7F) == XCB_MAPPING_NOTIFY &&
-        reinterpret_cast<xcb_mapping_notify_event_t*>(event)->request == XCB_MAPPING_KEYBOARD) {
-      keyboardMap.reset();
+    if ((event->response_type & 0x7F) == XCB_MAPPING_NOTIFY) {
+      const std::uint8_t changed = reinterpret_cast<xcb_mapping_notify_event_t*>(event)->request;
+      if (changed == XCB_MAPPING_KEYBOARD) keyboardMap.reset();
+      if (changed == XCB_MAPPING_POINTER) pointerMap.reset();
     }
     std::free(event);
   }
@@ -288,6 +289,7 @@ std::vector<WindowInfo> X11Desktop::TopLevelWindows() {
     for (std::optional<WindowInfo>& info : impl_->DescribeAll(clients)) {
       if (info) list.push_back(std::move(*info));
     }
+    impl_->ForgetUnlisted(clients);
     return list;
   });
 }
@@ -334,6 +336,10 @@ std::vector<WindowId> X11Desktop::OwnWindows() {
 
 bool X11Desktop::Capture(const WindowRect& area, Bitmap& into) {
   return impl_->Guarded(false, [&] { return impl_->CaptureArea(area, into); });
+}
+
+bool X11Desktop::CaptureLent(const WindowRect& area, Bitmap& into, LentPixels& lent) {
+  return impl_->Guarded(false, [&] { return impl_->LendArea(area, into, lent); });
 }
 
 std::optional<Point> X11Desktop::CursorPosition() {

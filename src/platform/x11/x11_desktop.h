@@ -49,6 +49,9 @@ class X11Desktop final : public Desktop {
   bool BringToFront(WindowId window) override;
   std::vector<WindowId> OwnWindows() override;
   bool Capture(const WindowRect& area, Bitmap& into) override;
+  // Lends the shared memory segment when the server filled it with the
+  // whole area in the usual 32-bit layout.
+  bool CaptureLent(const WindowRect& area, Bitmap& into, LentPixels& lent) override;
   std::optional<Point> CursorPosition() override;
   bool MoveCursor(Point screen) override;
   bool SendButton(MouseButton button, bool down) override;

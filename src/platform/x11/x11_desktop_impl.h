@@ -9,6 +9,7 @@
 #include <set>
 #include <span>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "platform/x11/keyboard_map.h"
@@ -21,13 +22,22 @@
 namespace kestrel {
 namespace x11 {
 
-// Everything asked about one window, sent before any answer is read.
+// What a window keeps for its whole life once set (ICCCM and EWMH ask
+// clients to set both before the window is mapped): remembered per window
+// while it is listed, so a listing need not ask again.
+struct LastingFacts {
+  std::string className;
+  std::optional<WindowType> declaredType;  // from _NET_WM_WINDOW_TYPE; none when not set
+};
+
+// Everything asked about one window, sent before any answer is read. What
+// is already known lasting is not asked again (`lasting` set, no cookies).
 struct FactsRequest {
   xcb_window_t window = kNoXWindow;
+  const LastingFacts* lasting = nullptr;
   xcb_get_window_attributes_cookie_t attributes{};
   xcb_get_geometry_cookie_t geometry{};
   xcb_translate_coordinates_cookie_t origin{};
-  xcb_query_tree_cookie_t tree{};
   xcb_get_property_cookie_t netName{}, name{}, wmClass{}, extents{}, netState{}, wmState{}, type{},
       transientFor{};
 };
@@ -83,10 +93,17 @@ struct X11Desktop::Impl {
   // Facts of many windows, asked all at once; nullopt for a window that has gone.
   std::vector<std::optional<WindowInfo>> DescribeAll(std::span<const xcb_window_t> windows);
   x11::FactsRequest AskFacts(xcb_window_t window);
-  std::optional<WindowInfo> ReadFacts(const x11::FactsRequest& request);
+  // The facts asked for; nullopt when the window has gone. A window that
+  // publishes no frame extents gets its client box in `unframed` and its
+  // outer rectangle from the caller.
+  std::optional<WindowInfo> ReadFacts(const x11::FactsRequest& request,
+                                      std::optional<x11::ClientBox>& unframed);
   std::optional<x11::FrameGeometry> FrameHolding(xcb_window_t parent);
   std::string TitleOf(const x11::PropertyReply& netName, const x11::PropertyReply& name) const;
-  WindowType TypeOf(const x11::PropertyReply& types, bool transient) const;
+  // The first window type the list names that Kestrel knows; nullopt when none.
+  std::optional<WindowType> DeclaredType(const x11::PropertyReply& types) const;
+  // Forgets the lasting facts of every window not in `listed`.
+  void ForgetUnlisted(std::span<const xcb_window_t> listed);
   std::optional<xcb_window_t> ActiveWindowProperty();
   bool IsAlive(xcb_window_t window);
   WindowId WindowAtPoint(Point screen);
@@ -101,8 +118,28 @@ struct X11Desktop::Impl {
 
   // --- Capture (x11_capture.cpp) ---
   bool CaptureArea(const WindowRect& area, Bitmap& into);
-  bool CaptureShared(const WindowRect& part, Bitmap& into, Point at);
+  bool LendArea(const WindowRect& area, Bitmap& into, LentPixels& lent);
+  // Makes `into` a 32-bit bitmap of the area's size; false when too large.
+  bool MakeBuffer(const WindowRect& area, Bitmap& into);
+  // The pixels of an area asked for and not yet read: its part on a screen of
+  // the size given (none: all of it off the screen, nothing asked), where
+  // that part lies in the area, and how it was asked for.
+  struct PixelRequest {
+    std::optional<WindowRect> part;
+    Point at;
+    bool shared = false;
+    unsigned int sequence = 0;
+  };
+  PixelRequest AskPixels(const WindowRect& area, ScreenSize screen);
+  // Asks for the screen's size and the area's pixels at once; nullopt when
+  // nothing can be captured.
+  std::optional<PixelRequest> AskArea(const WindowRect& area);
+  // Reads the answer into `into` (made the area's size), black off the
+  // screen; false when no pixels came.
+  bool TakePixels(const PixelRequest& request, const WindowRect& area, Bitmap& into);
+  void DropPixels(const PixelRequest& request);
   bool CaptureGetImage(const WindowRect& part, Bitmap& into, Point at);
+  bool ConvertImage(xcb_get_image_reply_t* reply, const WindowRect& part, Bitmap& into, Point at);
 
   // --- Input (x11_input.cpp) ---
   bool FakeInput(std::uint8_t type, std::uint8_t detail, std::int16_t x, std::int16_t y);
@@ -146,10 +183,16 @@ struct X11Desktop::Impl {
   // The keyboard map; nullopt until it is read, and again once the server
   // says it changed (MappingNotify).
   std::optional<x11::KeyboardMap> keyboardMap;
+  // The pointer mapping; nullopt until it is read, and again once the server
+  // says it changed (MappingNotify), which every client is sent.
+  std::optional<std::vector<std::uint8_t>> pointerMap;
+  // The screen's size as the last capture found it; 0 x 0 before the first.
+  ScreenSize capturedScreen;
   bool buttonDown[3] = {false, false, false};
   bool keyDown[2] = {false, false};
 
   std::vector<WindowId> ownWindows;
+  std::unordered_map<xcb_window_t, x11::LastingFacts> lasting;
 
   bool lost = false;
   std::string lastError;

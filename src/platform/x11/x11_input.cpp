@@ -110,10 +110,12 @@ void X11Desktop::Impl::ReleaseHeldInput() {
 }
 
 std::vector<std::uint8_t> X11Desktop::Impl::PointerMapping() {
+  if (pointerMap) return *pointerMap;
   const auto reply = x11::Fetch<xcb_get_pointer_mapping_reply>(link, xcb_get_pointer_mapping(conn));
   if (!reply) return {};
   const std::uint8_t* map = xcb_get_pointer_mapping_map(reply.get());
-  return {map, map + xcb_get_pointer_mapping_map_length(reply.get())};
+  pointerMap.emplace(map, map + xcb_get_pointer_mapping_map_length(reply.get()));
+  return *pointerMap;
 }
 
 bool X11Desktop::Impl::ButtonHeld(MouseButton button) {

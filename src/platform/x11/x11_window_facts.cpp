@@ -2,6 +2,8 @@
 // for many windows at once and read afterwards.
 #include <xcb/xcb_icccm.h>
 
+#include <unordered_set>
+
 #include "platform/x11/text_properties.h"
 #include "platform/x11/window_geometry.h"
 #include "platform/x11/x11_desktop_impl.h"
@@ -30,7 +32,7 @@ std::string X11Desktop::Impl::TitleOf(const PropertyReply& netName,
   return name->type == ewmh.UTF8_STRING ? text : x11::Latin1ToUtf8(text);
 }
 
-WindowType X11Desktop::Impl::TypeOf(const PropertyReply& types, bool transient) const {
+std::optional<WindowType> X11Desktop::Impl::DeclaredType(const PropertyReply& types) const {
   const std::pair<xcb_atom_t, WindowType> known[] = {
       {ewmh._NET_WM_WINDOW_TYPE_NORMAL, WindowType::kNormal},
       {ewmh._NET_WM_WINDOW_TYPE_DIALOG, WindowType::kDialog},
@@ -53,8 +55,12 @@ WindowType X11Desktop::Impl::TypeOf(const PropertyReply& types, bool transient) 
       if (atom == a) return type;
     }
   }
-  // EWMH: without a type, a transient window is a dialog.
-  return transient ? WindowType::kDialog : WindowType::kNormal;
+  return std::nullopt;
+}
+
+void X11Desktop::Impl::ForgetUnlisted(std::span<const xcb_window_t> listed) {
+  const std::unordered_set<xcb_window_t> keep(listed.begin(), listed.end());
+  std::erase_if(lasting, [&](const auto& entry) { return !keep.contains(entry.first); });
 }
 
 x11::FactsRequest X11Desktop::Impl::AskFacts(xcb_window_t w) {
@@ -63,14 +69,17 @@ x11::FactsRequest X11Desktop::Impl::AskFacts(xcb_window_t w) {
   r.attributes = xcb_get_window_attributes(conn, w);
   r.geometry = xcb_get_geometry(conn, w);
   r.origin = xcb_translate_coordinates(conn, w, root, 0, 0);
-  r.tree = xcb_query_tree(conn, w);
   r.netName = AskProperty(conn, w, ewmh._NET_WM_NAME, ewmh.UTF8_STRING);
   r.name = AskProperty(conn, w, XCB_ATOM_WM_NAME);
-  r.wmClass = AskProperty(conn, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
   r.extents = AskProperty(conn, w, ewmh._NET_FRAME_EXTENTS, XCB_ATOM_CARDINAL, 4);
   r.netState = AskProperty(conn, w, ewmh._NET_WM_STATE, XCB_ATOM_ATOM);
   r.wmState = AskProperty(conn, w, wmStateAtom, wmStateAtom, 2);
-  r.type = AskProperty(conn, w, ewmh._NET_WM_WINDOW_TYPE, XCB_ATOM_ATOM);
+  if (const auto known = lasting.find(w); known != lasting.end()) {
+    r.lasting = &known->second;
+  } else {
+    r.wmClass = AskProperty(conn, w, XCB_ATOM_WM_CLASS, XCB_ATOM_STRING);
+    r.type = AskProperty(conn, w, ewmh._NET_WM_WINDOW_TYPE, XCB_ATOM_ATOM);
+  }
   r.transientFor = AskProperty(conn, w, XCB_ATOM_WM_TRANSIENT_FOR, XCB_ATOM_WINDOW, 1);
   return r;
 }
@@ -86,32 +95,43 @@ std::optional<x11::FrameGeometry> X11Desktop::Impl::FrameHolding(xcb_window_t pa
   return x11::FrameGeometry{g->x, g->y, g->width, g->height, g->border_width};
 }
 
-std::optional<WindowInfo> X11Desktop::Impl::ReadFacts(const x11::FactsRequest& r) {
+std::optional<WindowInfo> X11Desktop::Impl::ReadFacts(const x11::FactsRequest& r,
+                                                      std::optional<x11::ClientBox>& unframed) {
   // Every answer is read, so none is left queued when the window has gone.
   const auto attributes = Fetch<xcb_get_window_attributes_reply>(link, r.attributes);
   const auto geometry = Fetch<xcb_get_geometry_reply>(link, r.geometry);
   const auto origin = Fetch<xcb_translate_coordinates_reply>(link, r.origin);
-  const auto tree = Fetch<xcb_query_tree_reply>(link, r.tree);
   const PropertyReply netName = FetchProperty(link, r.netName);
   const PropertyReply name = FetchProperty(link, r.name);
-  const PropertyReply wmClass = FetchProperty(link, r.wmClass);
+  const PropertyReply wmClass = r.lasting ? PropertyReply() : FetchProperty(link, r.wmClass);
   const PropertyReply extents = FetchProperty(link, r.extents);
   const PropertyReply netState = FetchProperty(link, r.netState);
   const PropertyReply wmState = FetchProperty(link, r.wmState);
-  const PropertyReply type = FetchProperty(link, r.type);
+  const PropertyReply type = r.lasting ? PropertyReply() : FetchProperty(link, r.type);
   const PropertyReply transientFor = FetchProperty(link, r.transientFor);
-  if (!attributes || !geometry || !origin || !tree) return std::nullopt;
+  if (!attributes || !geometry || !origin) return std::nullopt;
 
+  x11::LastingFacts facts;
+  if (r.lasting) {
+    facts = *r.lasting;
+  } else {
+    facts = {x11::ClassPart(x11::PropertyBytes(wmClass)), DeclaredType(type)};
+    // Kept once the class is there: a window without one may still be
+    // being set up by its client.
+    if (!facts.className.empty()) lasting.emplace(r.window, facts);
+  }
   WindowInfo info;
   info.id = r.window;
   info.title = TitleOf(netName, name);
-  info.className = x11::ClassPart(x11::PropertyBytes(wmClass));
+  info.className = facts.className;
   info.visible = attributes->map_state == XCB_MAP_STATE_VIEWABLE;
   const auto state = x11::PropertyLongs(wmState);
   info.minimised = HasAtom(netState, ewmh._NET_WM_STATE_HIDDEN) ||
                    (!state.empty() && state[0] == XCB_ICCCM_WM_STATE_ICONIC);
   const auto owner = x11::PropertyLongs(transientFor);
-  info.type = TypeOf(type, !owner.empty());
+  // EWMH: without a type, a transient window is a dialog.
+  info.type =
+      facts.declaredType.value_or(owner.empty() ? WindowType::kNormal : WindowType::kDialog);
   // EWMH: transient for None or the root is transient for the whole group,
   // named here by the root.
   if (!owner.empty()) info.transientFor = owner[0] != x11::kNoXWindow ? owner[0] : root;
@@ -124,9 +144,12 @@ std::optional<WindowInfo> X11Desktop::Impl::ReadFacts(const x11::FactsRequest& r
         x11::FrameExtents{static_cast<std::int32_t>(e[0]), static_cast<std::int32_t>(e[1]),
                           static_cast<std::int32_t>(e[2]), static_cast<std::int32_t>(e[3])};
   }
-  const std::optional<x11::FrameGeometry> frame =
-      frameExtents ? std::nullopt : FrameHolding(tree->parent);
-  info.outer = x11::OuterRect(client, frameExtents, frame);
+  // Without extents the frame is found afterwards, from the window's parent.
+  if (frameExtents) {
+    info.outer = x11::OuterRect(client, frameExtents, std::nullopt);
+  } else {
+    unframed = client;
+  }
   return info;
 }
 
@@ -135,9 +158,25 @@ std::vector<std::optional<WindowInfo>> X11Desktop::Impl::DescribeAll(
   std::vector<x11::FactsRequest> asked;
   asked.reserve(windows.size());
   for (const xcb_window_t w : windows) asked.push_back(AskFacts(w));
-  std::vector<std::optional<WindowInfo>> infos;
-  infos.reserve(asked.size());
-  for (const x11::FactsRequest& r : asked) infos.push_back(ReadFacts(r));
+  std::vector<std::optional<WindowInfo>> infos(asked.size());
+  std::vector<std::optional<x11::ClientBox>> unframed(asked.size());
+  for (std::size_t i = 0; i < asked.size(); ++i) infos[i] = ReadFacts(asked[i], unframed[i]);
+
+  // Windows that publish no frame extents (no window manager, or one that
+  // does not set them): their parents, all asked at once.
+  std::vector<xcb_query_tree_cookie_t> trees(asked.size());
+  for (std::size_t i = 0; i < asked.size(); ++i) {
+    if (infos[i] && unframed[i]) trees[i] = xcb_query_tree(conn, asked[i].window);
+  }
+  for (std::size_t i = 0; i < asked.size(); ++i) {
+    if (!infos[i] || !unframed[i]) continue;
+    const auto tree = Fetch<xcb_query_tree_reply>(link, trees[i]);
+    if (!tree) {
+      infos[i].reset();  // gone since
+      continue;
+    }
+    infos[i]->outer = x11::OuterRect(*unframed[i], std::nullopt, FrameHolding(tree->parent));
+  }
   return infos;
 }
 
