@@ -9,8 +9,8 @@ namespace kestrel::e2e {
 
 // What a running process has cost so far, as /proc tells it.
 struct ProcessUsage {
-  double cpuSeconds = 0;      // user and system time
-  std::int64_t rssKiB = 0;    // resident memory now
+  double cpuSeconds = 0;        // user and system time
+  std::int64_t rssKiB = 0;      // resident memory now
   std::int64_t peakRssKiB = 0;  // the most it has been resident
 };
 
