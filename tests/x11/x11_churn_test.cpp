@@ -55,7 +55,6 @@ class Churn {
   // One change; the window manager, if any, has dealt with it on return.
   void Act() {
     ++rounds_;
-    // A press a window manager holds back reaches its window first.
     Settle();
     std::discrete_distribution<int> pick(std::begin(kChangeWeights), std::end(kChangeWeights));
     const auto change = static_cast<Change>(pick(random_));
@@ -119,6 +118,17 @@ class Churn {
         break;
     }
     Settle();
+  }
+  // The window manager, if any, has caught up with everything so far: the
+  // waits take no real time, and a press it holds back (it raises windows
+  // on click) must reach its window before the cursor moves on, as it would
+  // in the wait's real time.
+  void Settle() {
+    if (managed_) {
+      EXPECT_TRUE(client_.SyncWindowManager()) << "round " << rounds_;
+    } else {
+      client_.Sync();
+    }
   }
   // Whether Kestrel gets a change during one of its waits.
   bool DuringAWait() { return Between(0, kWaitsPerChange - 1) == 0; }
@@ -191,14 +201,6 @@ class Churn {
   void Configure(xcb_window_t w, const Configuration& c) {
     xcb_configure_window(client_.Conn(), w, c.mask, c.values);
   }
-  void Settle() {
-    if (managed_) {
-      EXPECT_TRUE(client_.SyncWindowManager()) << "round " << rounds_;
-    } else {
-      client_.Sync();
-    }
-  }
-
   TestClient& client_;
   const GamePage& page_;
   const bool managed_;
@@ -221,7 +223,11 @@ TEST_P(X11ChurnTest, EveryClickLandsOnAButtonOfALiveGameWindow) {
   std::vector<std::string> reports;
   desktop_->SetErrorReporter([&](std::string_view m) { reports.emplace_back(m); });
   player.clock.during = [&] {
-    if (churn.Rounds() < kRoundsPerServer && churn.DuringAWait()) churn.Act();
+    if (churn.Rounds() < kRoundsPerServer && churn.DuringAWait()) {
+      churn.Act();
+    } else {
+      churn.Settle();
+    }
   };
   ClickAudit audit(*client_, page, GamePlayer::Pressed(), player.log);
 

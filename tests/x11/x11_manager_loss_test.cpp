@@ -90,10 +90,17 @@ TEST(X11WindowManagerLoss, KestrelFollowsTheGameWhenTheManagerDiesAndComesBack) 
 
   // The window manager dies; on return the server has given its windows
   // back to the root.
+  // Kestrel's waits take no real time: in each, the window manager catches
+  // up, so that a press it holds back (it raises windows on click) reaches
+  // the game before the cursor moves on, as it would in the wait's real time.
+  const auto catchUp = [&] {
+    if (server.HasWindowManager()) {
+      EXPECT_TRUE(client.SyncWindowManager());
+    }
+  };
+  player.clock.during = catchUp;
   const auto killManager = [&] {
-    // A press the manager holds back (it raises on click) reaches the game
-    // first: that one is the manager's to pass on, not Kestrel's.
-    EXPECT_TRUE(client.SyncWindowManager());
+    catchUp();
     server.KillWindowManager();
     EXPECT_TRUE(WaitFor([&] { return Unframed(client, game) && Unframed(client, editor); }))
         << "the server kept the frames of a dead window manager";
@@ -118,7 +125,11 @@ TEST(X11WindowManagerLoss, KestrelFollowsTheGameWhenTheManagerDiesAndComesBack) 
 
     int waits = 0;
     player.clock.during = [&] {
-      if (++waits == moment.wait) killManager();
+      if (++waits == moment.wait) {
+        killManager();
+      } else {
+        catchUp();
+      }
     };
     if (moment.wait == 0) {
       killManager();
@@ -127,7 +138,7 @@ TEST(X11WindowManagerLoss, KestrelFollowsTheGameWhenTheManagerDiesAndComesBack) 
       audit.Check(isGame);
       ASSERT_GE(waits, moment.wait) << "the turn made fewer waits";
     }
-    player.clock.during = nullptr;
+    player.clock.during = catchUp;
     ASSERT_FALSE(server.HasWindowManager());
     EXPECT_FALSE(desktop->HasWindowManager()) << "a dead manager's check window is gone";
     // A window shown now is in no list of the dead manager's, yet listed.
@@ -180,15 +191,16 @@ TEST(X11DisplayLoss, AServerKilledDuringAClickStopsTheGameScreenQuietly) {
     for (int turn = 0; turn < kTurnsPerPhase && player.log.sent.empty(); ++turn) player.Turn();
     ASSERT_FALSE(player.log.sent.empty()) << "the game is played";
 
-    // The server dies in the pause before the next press.
+    // The server dies in the pause before the next press; a turn in which
+    // the game is not in front presses nothing and waits for nothing.
     const std::size_t clicks = player.log.sent.size();
     int waits = 0;
     player.clock.during = [&] {
       if (++waits == 1) server.KillServer();
     };
-    player.Turn();
+    for (int turn = 0; turn < kTurnsPerPhase && waits == 0; ++turn) player.Turn();
     player.clock.during = nullptr;
-    EXPECT_GT(waits, 0) << "the turn came to its first press";
+    ASSERT_GT(waits, 0) << "a turn came to its next press";
     EXPECT_EQ(player.log.sent.size(), clicks) << "no click is announced on a dead display";
   }
   // Every later turn fails at once, finds no game, and presses nothing.
