@@ -12,6 +12,11 @@ bool GameScreen::IsOwnWindow(WindowId window) {
   return std::find(own.begin(), own.end(), window) != own.end();
 }
 
+bool GameScreen::ShowsAt(const WindowInfo& window, Point origin) {
+  return desktop_.WindowAt({window.outer.left + origin.x, window.outer.top + origin.y}) ==
+         window.id;
+}
+
 bool GameScreen::FindGameWindow() {
   gameWindow_ = kNoWindow;
 
@@ -32,10 +37,11 @@ bool GameScreen::FindGameWindow() {
     gameWindow_ = window.id;
     gameWindowInfo_ = window;
     if (located && confirmedWindow_ == kNoWindow) {
-      // The game was found in this window: it is the game window only when
-      // the game's own spot on the screen belongs to it.
-      const Point spot{window.outer.left + origin_.x, window.outer.top + origin_.y};
-      if (desktop_.WindowAt(spot) == window.id) confirmedWindow_ = window.id;
+      // The game was found in the window of the last call: this window is
+      // the game window only when it is that one (another may have come to
+      // the top of the list since) and the game's own spot on the screen
+      // belongs to it.
+      if (window.id == previousWindow_ && ShowsAt(window, origin_)) confirmedWindow_ = window.id;
     }
     if (located && confirmedWindow_ != window.id) {
       confirmedWindow_ = kNoWindow;

@@ -110,6 +110,9 @@ class GameScreen {
  private:
   // Finding
   bool IsOwnWindow(WindowId window);
+  // Whether the window-relative `origin` of `window` shows that window on the
+  // screen, not another one lying over it.
+  bool ShowsAt(const WindowInfo& window, Point origin);
   // Locating
   void ResetZoomIfOwed();
   // Reading
@@ -127,6 +130,9 @@ class GameScreen {
   std::int32_t ReadNumberAt(std::int32_t setId, const Rect& rect, std::int32_t tolerance);
   // Moves
   bool PointInsideWindow(Point p);
+  // Whether the game window still has the size it had when the game was
+  // located; false when it has gone.
+  bool SizedAsLocated();
   // Events: tells the observer when the game window or location changed.
   void ReportGameWindow();
   void ReportLocation(bool located);
@@ -178,7 +184,10 @@ class GameScreen {
 // as the user's primary button), twice with `doubleClick`, and with `restore`
 // waits `pauseAfterMs` and puts the cursor back. False, with no input sent,
 // when the window has gone, the target lies off the screen, or another
-// window covers the target. `events`, when given, hears of the click sent or
+// window covers the target. Also false, with nothing pressed, when during the
+// pause the window moved, changed size or went, another window came over the
+// target, or the cursor left it; the cursor then goes back with `restore`,
+// unless the user took it. `events`, when given, hears of the click sent or
 // of the window that covered it.
 bool ClickInRect(Desktop& desktop, Clock& clock, WindowId window, const Rect& rect,
                  std::int32_t button, bool restore, bool doubleClick, std::uint32_t pauseAfterMs,

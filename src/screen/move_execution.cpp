@@ -25,6 +25,20 @@ std::int32_t RandomOffset(std::int32_t span) {
   return span > 0 ? std::rand() % span : 0;
 }
 
+// Whether a press now lands where it was meant to: the window is still where
+// the target was worked out from, nothing lies over it there, and the cursor
+// is still on the target. Tells `events` of a window that came over it.
+bool StillOnTarget(Desktop& desktop, WindowId window, const WindowRect& outer, Point target,
+                   ScreenEvents* events) {
+  const std::optional<WindowInfo> info = desktop.Describe(window);
+  if (!info || info->outer != outer) return false;
+  if (const WindowId over = desktop.WindowAt(target); over != window) {
+    if (events) events->ClickCovered(target, over);
+    return false;
+  }
+  return desktop.CursorPosition() == target;
+}
+
 }  // namespace
 
 std::int32_t MoveMouseTo(Desktop& desktop, std::int32_t x, std::int32_t y) {
@@ -54,9 +68,20 @@ bool ClickInRect(Desktop& desktop, Clock& clock, WindowId window, const Rect& re
 
   MoveMouseTo(desktop, target.x, target.y);
   clock.Sleep(pauseBeforeMs);
+  // Other programs go on during the pause: the game may have moved or gone,
+  // a window may have come over it, the user may have taken the mouse.
+  if (!StillOnTarget(desktop, window, info->outer, target, events)) {
+    // A cursor the user took stays where the user put it.
+    if (restore && home && desktop.CursorPosition() == target)
+      MoveMouseTo(desktop, home->x, home->y);
+    return false;
+  }
   if (events) events->ClickSent(target);
   for (int click = 0; click < (doubleClick ? 2 : 1); ++click) {
-    if (click > 0) clock.Sleep(kDoubleClickGapMs);
+    if (click > 0) {
+      clock.Sleep(kDoubleClickGapMs);
+      if (!StillOnTarget(desktop, window, info->outer, target, events)) break;
+    }
     desktop.SendButton(physical, true);
     clock.Sleep(kPressMinMs + static_cast<std::uint32_t>(std::rand()) % kPressSpreadMs);
     desktop.SendButton(physical, false);
@@ -73,6 +98,12 @@ bool GameScreen::PointInsideWindow(Point p) {
   return info && p.x >= 0 && p.y >= 0 && p.x <= info->outer.Width() && p.y <= info->outer.Height();
 }
 
+bool GameScreen::SizedAsLocated() {
+  const std::optional<WindowInfo> info = desktop_.Describe(gameWindow_);
+  return info && info->outer.Width() == gameWindowInfo_.outer.Width() &&
+         info->outer.Height() == gameWindowInfo_.outer.Height();
+}
+
 bool GameScreen::PlayMoves(const MoveList& moves) {
   if (!IsReady() || IsPrimaryButtonDown()) return true;
   const std::optional<Point> home = desktop_.CursorPosition();
@@ -87,6 +118,10 @@ bool GameScreen::PlayMoves(const MoveList& moves) {
     if (!IsGameForeground()) return true;
     // The player's mouse has priority.
     if (IsPrimaryButtonDown()) return true;
+    // The buttons were laid out in the window as it was when the game was
+    // located. Resized, or with its frame gone or back, the window may show
+    // them elsewhere now: the moves wait for the next location.
+    if (!SizedAsLocated()) return true;
 
     if (move == kActOnHintPoints) {
       for (const std::atomic<Point>* hint : {&state_.firstHint, &state_.secondHint}) {

@@ -206,5 +206,24 @@ TEST_F(DiscoveryTest, AWindowOverTheOriginAtConfirmationFails) {
   EXPECT_EQ(Screen().GameWindow(), browser_);
 }
 
+TEST_F(DiscoveryTest, AWindowThatCameToTheTopIsNotConfirmedForAGameFoundInAnother) {
+  Put(157, kOrigin);
+  ASSERT_TRUE(LocateWithinSixCalls());  // found in the browser, not yet confirmed
+  // Another large window comes up beside the game, first in the list now;
+  // its own spot at the game's origin shows itself.
+  const WindowId editor =
+      desktop_.AddWindow(Window("notes.txt - Editor", "Gedit", {1000, 50, 1900, 1000}));
+
+  EXPECT_FALSE(Screen().FindGameWindow()) << "the game was found in the browser, not there";
+  EXPECT_EQ(Screen().GameWindow(), kNoWindow);
+  EXPECT_FALSE(Screen().LocateGameArea());
+  EXPECT_EQ(Screen().GameOrigin(), (Point{0, 0})) << "the locator forgets the origin";
+  for (int call = 0; call < 6; ++call) {
+    SCOPED_TRACE(call);
+    EXPECT_FALSE(Screen().LocateGameArea());
+    EXPECT_EQ(Screen().GameWindow(), editor) << "tried afresh: no game in it";
+  }
+}
+
 }  // namespace
 }  // namespace kestrel

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <utility>
+
 #include "tests/screen/game_fixture.h"
 
 namespace kestrel {
@@ -147,6 +150,108 @@ TEST_F(MovesTest, NotReadyMeansNoInput) {
   ASSERT_FALSE(Screen().IsReady());
   Screen().PlayMoves({MoveOf(ButtonSlot::kSpin)});
   EXPECT_TRUE(desktop_.Events().empty());
+}
+
+TEST_F(MovesTest, AWindowThatChangedSizeSinceTheLocationIsNotClickedUntilLocatedAgain) {
+  struct Case {
+    const char* name;
+    WindowRect outer;
+    bool clicked;
+  };
+  const Case cases[] = {
+      {"moved, same size: the game moved with it", {140, 70, 1420, 970}, true},
+      {"smaller: the page may have laid the game out anew", {100, 50, 1340, 930}, false},
+      {"its frame gone: the same client area, a smaller window", {104, 80, 1376, 946}, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    desktop_.SetRect(browser_, kBrowserRect);
+    screen_.reset();
+    ASSERT_TRUE(LocateWithinSixCalls());
+    desktop_.SetRect(browser_, c.outer);
+    desktop_.ClearEvents();
+    Screen().PlayMoves({MoveOf(ButtonSlot::kSpin)});
+    EXPECT_EQ(Clicks(true).size(), c.clicked ? 1u : 0u);
+    ASSERT_TRUE(LocateWithinSixCalls());
+    desktop_.ClearEvents();
+    Screen().PlayMoves({MoveOf(ButtonSlot::kSpin)});
+    EXPECT_EQ(Clicks(true).size(), 1u) << "located again, it is played";
+  }
+}
+
+// A clock during whose first pause the rest of the desktop changes.
+class ChangingClock : public VirtualClock {
+ public:
+  void Sleep(std::uint32_t ms) override {
+    VirtualClock::Sleep(ms);
+    if (change) std::exchange(change, nullptr)();
+  }
+  std::function<void()> change;
+};
+
+struct ClickEvents : ScreenEvents {
+  void ClickSent(Point) override { ++sent; }
+  void ClickCovered(Point, WindowId) override { ++covered; }
+  int sent = 0;
+  int covered = 0;
+};
+
+TEST(ClickInRect, NothingIsPressedWhenTheTargetChangedDuringThePauseBeforeThePress) {
+  constexpr Point kHome{3, 4};
+  constexpr WindowRect kGame{50, 30, 550, 530};
+  struct Case {
+    const char* name;
+    std::function<void(SimDesktop&, WindowId)> change;
+    bool covered;       // told as a window lying over the game
+    Point cursorAfter;  // home again, unless the user took the mouse
+  };
+  const Case cases[] = {
+      {"another window comes over the target",
+       [](SimDesktop& d, WindowId) {
+         WindowInfo editor;
+         editor.title = "Editor";
+         editor.outer = {120, 100, 400, 400};
+         editor.visible = true;
+         d.AddWindow(editor);
+       },
+       true, kHome},
+      {"the window moves",
+       [](SimDesktop& d, WindowId w) {
+         d.SetRect(w, {60, 30, 560, 530});
+       },
+       false, kHome},
+      {"the window changes size",
+       [](SimDesktop& d, WindowId w) {
+         d.SetRect(w, {50, 30, 450, 530});
+       },
+       false, kHome},
+      {"the window goes", [](SimDesktop& d, WindowId w) { d.RemoveWindow(w); }, false, kHome},
+      {"the user takes the mouse",
+       [](SimDesktop& d, WindowId) {
+         d.SetCursor({700, 600});
+       },
+       false,
+       {700, 600}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    SimDesktop desktop;
+    ChangingClock clock;
+    WindowInfo info;
+    info.title = "Plumkin Slots";
+    info.outer = kGame;
+    info.visible = true;
+    const WindowId w = desktop.AddWindow(info);
+    desktop.SetCursor(kHome);
+    clock.change = [&] { c.change(desktop, w); };
+    ClickEvents events;
+    EXPECT_FALSE(
+        ClickInRect(desktop, clock, w, {100, 100, 100, 100}, 0, true, false, 100, 100, &events));
+    for (const Event& e : desktop.Events()) EXPECT_NE(e.kind, Event::Kind::kButton);
+    EXPECT_EQ(events.sent, 0);
+    EXPECT_EQ(events.covered, c.covered ? 1 : 0);
+    EXPECT_EQ(desktop.CursorPosition(), c.cursorAfter);
+  }
 }
 
 TEST(ClickInRect, GoneWindowSendsNothing) {

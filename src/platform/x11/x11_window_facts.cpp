@@ -138,8 +138,12 @@ std::optional<WindowInfo> X11Desktop::Impl::ReadFacts(const x11::FactsRequest& r
 
   const x11::ClientBox client{origin->dst_x, origin->dst_y, geometry->width, geometry->height,
                               geometry->border_width};
+  // EWMH: the extents are the window manager's word on the frame it put
+  // around the window. A client right under the root has none, whatever a
+  // window manager that has died left in the property.
+  const bool framed = tree->parent != root;
   std::optional<x11::FrameExtents> frameExtents;
-  if (const auto e = x11::PropertyLongs(extents); e.size() >= 4) {
+  if (const auto e = x11::PropertyLongs(extents); framed && e.size() >= 4) {
     frameExtents =
         x11::FrameExtents{static_cast<std::int32_t>(e[0]), static_cast<std::int32_t>(e[1]),
                           static_cast<std::int32_t>(e[2]), static_cast<std::int32_t>(e[3])};

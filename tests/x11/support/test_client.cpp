@@ -96,6 +96,39 @@ void TestClient::Sync() {
   std::free(xcb_get_input_focus_reply(conn_, xcb_get_input_focus(conn_), nullptr));
 }
 
+bool TestClient::SyncWindowManager() {
+  Sync();
+  if (!WindowManagerRunning()) return true;
+  const xcb_atom_t extents = Atom("_NET_FRAME_EXTENTS");
+  if (probe_ == XCB_WINDOW_NONE) {
+    probe_ = xcb_generate_id(conn_);
+    xcb_create_window(conn_, 0, probe_, root_, -1, -1, 1, 1, 0, XCB_WINDOW_CLASS_INPUT_ONLY,
+                      XCB_COPY_FROM_PARENT, 0, nullptr);
+  }
+  xcb_delete_property(conn_, probe_, extents);
+  xcb_client_message_event_t event{};
+  event.response_type = XCB_CLIENT_MESSAGE;
+  event.format = 32;
+  event.window = probe_;
+  event.type = Atom("_NET_REQUEST_FRAME_EXTENTS");
+  xcb_send_event(conn_, 0, root_,
+                 XCB_EVENT_MASK_SUBSTRUCTURE_REDIRECT | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY,
+                 reinterpret_cast<const char*>(&event));
+  xcb_flush(conn_);
+  // The manager handles its events in order, so its answer follows all of
+  // the earlier ones.
+  const auto deadline = std::chrono::steady_clock::now() + kWindowBound;
+  for (;;) {
+    Owned<xcb_get_property_reply_t> e(xcb_get_property_reply(
+        conn_, xcb_get_property(conn_, 0, probe_, extents, XCB_ATOM_CARDINAL, 0, 4), nullptr));
+    if (e && xcb_get_property_value_length(e.p) == 16) return true;
+    if (std::chrono::steady_clock::now() >= deadline || xcb_connection_has_error(conn_)) {
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
+
 bool TestClient::WindowManagerRunning() {
   Owned<xcb_get_property_reply_t> p(xcb_get_property_reply(
       conn_,

@@ -75,6 +75,10 @@ class TestClient {
   bool WaitViewable(xcb_window_t window, bool viewable);
   // Round trip: every request sent so far has been processed.
   void Sync();
+  // Round trip through the window manager (EWMH _NET_REQUEST_FRAME_EXTENTS):
+  // it has handled every request and event that came before. True at once
+  // with no window manager; false when it did not answer in time.
+  bool SyncWindowManager();
 
   // Facts read independently of the desktop under test.
   WindowRect ClientRect(xcb_window_t window);  // inside area, root coordinates
@@ -104,6 +108,7 @@ class TestClient {
   struct KeySymbols;
   std::unique_ptr<KeySymbols> keys_;
   std::vector<xcb_window_t> made_;
+  xcb_window_t probe_ = XCB_WINDOW_NONE;  // asks the window manager for frame extents
 };
 
 // The 0x00RRGGBB pixel value of a 24-bit true-colour screen for a

@@ -367,4 +367,13 @@ void XServer::KillServer() {
   xvfb_.Kill();
 }
 
+void XServer::KillWindowManager() {
+  windowManager_.Kill();
+}
+
+bool XServer::RestartWindowManager() {
+  problem_.clear();
+  return StartOpenbox();
+}
+
 }  // namespace kestrel::xtest

@@ -71,6 +71,12 @@ class XServer {
 
   // Kills the X server at once, as a crash would.
   void KillServer();
+  // Kills the window manager at once (SIGKILL), as a crash would; its
+  // frames go with it and the server gives its windows back to the root.
+  void KillWindowManager();
+  // Starts the window manager again after KillWindowManager; false, with
+  // Problem() saying why, when it did not come up and manage in time.
+  bool RestartWindowManager();
   // Stops (SIGSTOP) or resumes the X server: a server that no longer answers.
   // Returns once the server has stopped (or resumed), so that it answers
   // nothing sent after this call.
