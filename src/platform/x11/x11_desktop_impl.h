@@ -38,6 +38,7 @@ struct FactsRequest {
   xcb_get_window_attributes_cookie_t attributes{};
   xcb_get_geometry_cookie_t geometry{};
   xcb_translate_coordinates_cookie_t origin{};
+  xcb_query_tree_cookie_t tree{};
   xcb_get_property_cookie_t netName{}, name{}, wmClass{}, extents{}, netState{}, wmState{}, type{},
       transientFor{};
 };
@@ -93,11 +94,8 @@ struct X11Desktop::Impl {
   // Facts of many windows, asked all at once; nullopt for a window that has gone.
   std::vector<std::optional<WindowInfo>> DescribeAll(std::span<const xcb_window_t> windows);
   x11::FactsRequest AskFacts(xcb_window_t window);
-  // The facts asked for; nullopt when the window has gone. A window that
-  // publishes no frame extents gets its client box in `unframed` and its
-  // outer rectangle from the caller.
-  std::optional<WindowInfo> ReadFacts(const x11::FactsRequest& request,
-                                      std::optional<x11::ClientBox>& unframed);
+  // The facts asked for; nullopt when the window has gone.
+  std::optional<WindowInfo> ReadFacts(const x11::FactsRequest& request);
   std::optional<x11::FrameGeometry> FrameHolding(xcb_window_t parent);
   std::string TitleOf(const x11::PropertyReply& netName, const x11::PropertyReply& name) const;
   // The first window type the list names that Kestrel knows; nullopt when none.

@@ -69,6 +69,7 @@ x11::FactsRequest X11Desktop::Impl::AskFacts(xcb_window_t w) {
   r.attributes = xcb_get_window_attributes(conn, w);
   r.geometry = xcb_get_geometry(conn, w);
   r.origin = xcb_translate_coordinates(conn, w, root, 0, 0);
+  r.tree = xcb_query_tree(conn, w);
   r.netName = AskProperty(conn, w, ewmh._NET_WM_NAME, ewmh.UTF8_STRING);
   r.name = AskProperty(conn, w, XCB_ATOM_WM_NAME);
   r.extents = AskProperty(conn, w, ewmh._NET_FRAME_EXTENTS, XCB_ATOM_CARDINAL, 4);
@@ -95,12 +96,12 @@ std::optional<x11::FrameGeometry> X11Desktop::Impl::FrameHolding(xcb_window_t pa
   return x11::FrameGeometry{g->x, g->y, g->width, g->height, g->border_width};
 }
 
-std::optional<WindowInfo> X11Desktop::Impl::ReadFacts(const x11::FactsRequest& r,
-                                                      std::optional<x11::ClientBox>& unframed) {
+std::optional<WindowInfo> X11Desktop::Impl::ReadFacts(const x11::FactsRequest& r) {
   // Every answer is read, so none is left queued when the window has gone.
   const auto attributes = Fetch<xcb_get_window_attributes_reply>(link, r.attributes);
   const auto geometry = Fetch<xcb_get_geometry_reply>(link, r.geometry);
   const auto origin = Fetch<xcb_translate_coordinates_reply>(link, r.origin);
+  const auto tree = Fetch<xcb_query_tree_reply>(link, r.tree);
   const PropertyReply netName = FetchProperty(link, r.netName);
   const PropertyReply name = FetchProperty(link, r.name);
   const PropertyReply wmClass = r.lasting ? PropertyReply() : FetchProperty(link, r.wmClass);
@@ -109,7 +110,7 @@ std::optional<WindowInfo> X11Desktop::Impl::ReadFacts(const x11::FactsRequest& r
   const PropertyReply wmState = FetchProperty(link, r.wmState);
   const PropertyReply type = r.lasting ? PropertyReply() : FetchProperty(link, r.type);
   const PropertyReply transientFor = FetchProperty(link, r.transientFor);
-  if (!attributes || !geometry || !origin) return std::nullopt;
+  if (!attributes || !geometry || !origin || !tree) return std::nullopt;
 
   x11::LastingFacts facts;
   if (r.lasting) {
@@ -148,12 +149,11 @@ std::optional<WindowInfo> X11Desktop::Impl::ReadFacts(const x11::FactsRequest& r
         x11::FrameExtents{static_cast<std::int32_t>(e[0]), static_cast<std::int32_t>(e[1]),
                           static_cast<std::int32_t>(e[2]), static_cast<std::int32_t>(e[3])};
   }
-  // Without extents the frame is found afterwards, from the window's parent.
-  if (frameExtents) {
-    info.outer = x11::OuterRect(client, frameExtents, std::nullopt);
-  } else {
-    unframed = client;
-  }
+  // Without extents, the frame is the root's child the client lies in
+  // (none for a client right under the root: no request then).
+  const std::optional<x11::FrameGeometry> frame =
+      frameExtents ? std::nullopt : FrameHolding(tree->parent);
+  info.outer = x11::OuterRect(client, frameExtents, frame);
   return info;
 }
 
@@ -162,25 +162,9 @@ std::vector<std::optional<WindowInfo>> X11Desktop::Impl::DescribeAll(
   std::vector<x11::FactsRequest> asked;
   asked.reserve(windows.size());
   for (const xcb_window_t w : windows) asked.push_back(AskFacts(w));
-  std::vector<std::optional<WindowInfo>> infos(asked.size());
-  std::vector<std::optional<x11::ClientBox>> unframed(asked.size());
-  for (std::size_t i = 0; i < asked.size(); ++i) infos[i] = ReadFacts(asked[i], unframed[i]);
-
-  // Windows that publish no frame extents (no window manager, or one that
-  // does not set them): their parents, all asked at once.
-  std::vector<xcb_query_tree_cookie_t> trees(asked.size());
-  for (std::size_t i = 0; i < asked.size(); ++i) {
-    if (infos[i] && unframed[i]) trees[i] = xcb_query_tree(conn, asked[i].window);
-  }
-  for (std::size_t i = 0; i < asked.size(); ++i) {
-    if (!infos[i] || !unframed[i]) continue;
-    const auto tree = Fetch<xcb_query_tree_reply>(link, trees[i]);
-    if (!tree) {
-      infos[i].reset();  // gone since
-      continue;
-    }
-    infos[i]->outer = x11::OuterRect(*unframed[i], std::nullopt, FrameHolding(tree->parent));
-  }
+  std::vector<std::optional<WindowInfo>> infos;
+  infos.reserve(asked.size());
+  for (const x11::FactsRequest& r : asked) infos.push_back(ReadFacts(r));
   return infos;
 }
 
