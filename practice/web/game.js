@@ -99,7 +99,8 @@
       startCoins: numberParam("startCoins", 25000),
       spinsPerGame: Math.max(1, numberParam("spinsPerGame", 40)),
     });
-    let showingHistory = false;
+    // The page of history the title shows; null while it shows the truth.
+    let historyPage = null;
     let drawn = "";
     let screen = game.screen;
 
@@ -114,23 +115,30 @@
         screen = game.screen;
         log("screen " + screen);
       }
-      const title = showingHistory ? game.historyTitle() : game.title();
+      const title = historyPage === null ? game.title() : game.historyTitle(historyPage);
       if (document.title !== title) document.title = title;
     }
 
     canvas.addEventListener("mousedown", (event) => {
       if (event.button !== 0) return;
       event.preventDefault();
-      showingHistory = false;
+      historyPage = null;
       const p = framePoint(canvas, event);
       const hit = game.click(p.x, p.y);
       log("click " + p.x + "," + p.y + " " + (hit || "miss"));
       refresh();
     });
-    // H shows the balance at every start point in the title until the next
-    // key or click.
+    // H shows the balance at every start point in the title, a page at a
+    // time: each H the next page, after the last the truth again, as after
+    // any other key or a click.
     window.addEventListener("keydown", (event) => {
-      showingHistory = event.key === "h" || event.key === "H" ? !showingHistory : false;
+      if (event.key !== "h" && event.key !== "H") {
+        historyPage = null;
+      } else if (historyPage === null) {
+        historyPage = 0;
+      } else {
+        historyPage = historyPage + 1 < game.historyPages() ? historyPage + 1 : null;
+      }
       refresh();
     });
 

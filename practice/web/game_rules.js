@@ -46,6 +46,8 @@
   const BONUS_MARKERS_MIN = 4;
   const BONUS_MARKERS_MAX = 5;
   const MARKERS_FOR_A_PICK = 3;
+  // Entries of the balance history a title shows at once: about 1.5 KB.
+  const HISTORY_PAGE_ENTRIES = 100;
 
   const DEFAULTS = Object.freeze({ seed: 1, startCoins: 25000, spinsPerGame: 40, rank: 7 });
 
@@ -393,11 +395,25 @@
       );
     }
 
-    // The history as the page shows it on request: spin:coins for each
-    // start point, with "r" after the coins when the red mark was lit.
-    historyTitle() {
-      const entries = this.history.map((e) => e.spin + ":" + e.coins + (e.redMark ? "r" : ""));
-      return "Plumkin Slots practice history " + entries.join(",");
+    // How many pages of history the title shows them in.
+    historyPages() {
+      return Math.max(1, Math.ceil(this.history.length / HISTORY_PAGE_ENTRIES));
+    }
+
+    // One page of the history as the page shows it on request: which entries
+    // of how many, then spin:coins for each start point, with "r" after the
+    // coins when the red mark was lit. Pages keep the title short enough for
+    // every browser to pass on whole.
+    historyTitle(page = 0) {
+      const from = Math.min(page * HISTORY_PAGE_ENTRIES, this.history.length);
+      const to = Math.min(from + HISTORY_PAGE_ENTRIES, this.history.length);
+      const entries = this.history
+        .slice(from, to)
+        .map((e) => e.spin + ":" + e.coins + (e.redMark ? "r" : ""));
+      return (
+        "Plumkin Slots practice history " + from + "-" + to + " of " + this.history.length + ": " +
+        entries.join(",")
+      );
     }
   }
 

@@ -156,8 +156,32 @@ test("the balance is recorded at every start point, with the red mark", () => {
     assert.equal(last.redMark, game.freeSpins > 0);
   }
   const expected = game.history.map((e) => e.spin + ":" + e.coins + (e.redMark ? "r" : "")).join(",");
-  assert.equal(game.historyTitle(), "Plumkin Slots practice history " + expected);
-  assert.match(game.historyTitle(), /^Plumkin Slots practice history 0:25000,0:26000,1:\d+/);
+  const n = game.history.length;
+  assert.equal(game.historyPages(), 1);
+  assert.equal(game.historyTitle(), "Plumkin Slots practice history 0-" + n + " of " + n + ": " + expected);
+  assert.match(game.historyTitle(), /^Plumkin Slots practice history 0-\d+ of \d+: 0:25000,0:26000,1:\d+/);
+});
+
+test("a long history is shown a page at a time, every entry on exactly one page", () => {
+  const game = started({ seed: 3, spinsPerGame: 1000 });
+  for (let i = 0; i < 230 && game.history.length <= 201; i += 1) {
+    spin(game);
+    untilReady(game);
+  }
+  const n = game.history.length;
+  assert.ok(n > 200, "enough start points for three pages");
+  assert.equal(game.historyPages(), Math.ceil(n / 100));
+  const shown = [];
+  for (let page = 0; page < game.historyPages(); page += 1) {
+    const m = /^Plumkin Slots practice history (\d+)-(\d+) of (\d+): (.*)$/.exec(game.historyTitle(page));
+    assert.ok(m, game.historyTitle(page));
+    assert.equal(Number(m[1]), page * 100);
+    assert.equal(Number(m[2]), Math.min(page * 100 + 100, n));
+    assert.equal(Number(m[3]), n);
+    assert.ok(game.historyTitle(page).length < 2000, "short enough for any browser's title");
+    shown.push(...m[4].split(","));
+  }
+  assert.deepEqual(shown, game.history.map((e) => e.spin + ":" + e.coins + (e.redMark ? "r" : "")));
 });
 
 test("free spins light the red mark and take no bet", () => {

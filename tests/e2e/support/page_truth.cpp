@@ -25,12 +25,22 @@ std::optional<PageTruth> ParsePageTitle(const std::string& title) {
   return t;
 }
 
-std::optional<std::vector<StartPoint>> ParseHistory(const std::string& title) {
+std::optional<HistoryPage> ParseHistoryPage(const std::string& title) {
   const std::string start = std::string(kHistoryTitleStart) + " ";
   if (!title.starts_with(start)) return std::nullopt;
-  std::vector<StartPoint> points;
+  HistoryPage page;
+  long long from = 0, to = 0, total = 0;
+  int used = 0;
+  if (std::sscanf(title.c_str() + start.size(), "%lld-%lld of %lld: %n", &from, &to, &total,
+                  &used) != 3 ||
+      used == 0 || from < 0 || from > to || to > total) {
+    return std::nullopt;
+  }
+  page.from = from;
+  page.to = to;
+  page.total = total;
   // The entries hold no space; the browser's name may follow after one.
-  std::string list = title.substr(start.size());
+  std::string list = title.substr(start.size() + static_cast<std::size_t>(used));
   list = list.substr(0, list.find(' '));
   std::istringstream entries(list);
   for (std::string entry; std::getline(entries, entry, ',');) {
@@ -38,9 +48,10 @@ std::optional<std::vector<StartPoint>> ParseHistory(const std::string& title) {
     char mark = 0;
     const int read = std::sscanf(entry.c_str(), "%lld:%lld%c", &spin, &balance, &mark);
     if (read < 2 || (read == 3 && mark != 'r')) return std::nullopt;
-    points.push_back({spin, balance, read == 3});
+    page.points.push_back({spin, balance, read == 3});
   }
-  return points;
+  if (static_cast<std::int64_t>(page.points.size()) != to - from) return std::nullopt;
+  return page;
 }
 
 CounterTally CountStartPoints(const std::vector<StartPoint>& points) {

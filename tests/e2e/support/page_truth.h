@@ -28,8 +28,17 @@ struct StartPoint {
   bool redMark = false;
   friend bool operator==(const StartPoint&, const StartPoint&) = default;
 };
-// The page's history title, "Plumkin Slots practice history S:C[r],...".
-std::optional<std::vector<StartPoint>> ParseHistory(const std::string& title);
+// One page of the page's history as its title shows it,
+// "Plumkin Slots practice history FROM-TO of N: S:C[r],...": the entries
+// FROM to TO - 1 of N.
+struct HistoryPage {
+  std::int64_t from = 0;
+  std::int64_t to = 0;
+  std::int64_t total = 0;
+  std::vector<StartPoint> points;
+};
+// Nullopt unless the title is such a page with exactly TO - FROM entries.
+std::optional<HistoryPage> ParseHistoryPage(const std::string& title);
 inline constexpr const char* kHistoryTitleStart = "Plumkin Slots practice history";
 
 }  // namespace kestrel::e2e

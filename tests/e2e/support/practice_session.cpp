@@ -13,6 +13,7 @@ using namespace std::chrono_literals;
 
 constexpr std::uint32_t kControlLKeysym = 0xFFE3;
 constexpr std::uint32_t kHKeysym = 0x68;  // h
+constexpr std::uint32_t kEscapeKeysym = 0xFF1B;
 
 // A Firefox profile that opens the page and nothing else, with one device
 // pixel per CSS pixel and no colour management, so the page's pixels reach
@@ -122,17 +123,29 @@ bool PracticeSession::TypeKey(std::uint32_t keysym, bool withControl) {
 }
 
 std::optional<std::vector<StartPoint>> PracticeSession::History() {
-  if (!TypeKey(kHKeysym)) return std::nullopt;
-  std::optional<std::vector<StartPoint>> history;
-  WaitFor(
-      [&] {
-        const std::optional<WindowInfo> info = desktop_->Describe(browser_);
-        if (info) history = ParseHistory(info->title);
-        return history.has_value();
-      },
-      5000ms);
-  TypeKey(kHKeysym);  // the truth again
-  return history;
+  std::vector<StartPoint> history;
+  std::optional<std::int64_t> total;
+  // Each H shows the next page; after the last one the truth shows again.
+  while (TypeKey(kHKeysym)) {
+    std::optional<HistoryPage> page;
+    WaitFor(
+        [&] {
+          const std::optional<WindowInfo> info = desktop_->Describe(browser_);
+          if (info) page = ParseHistoryPage(info->title);
+          if (page && page->from != static_cast<std::int64_t>(history.size())) page.reset();
+          return page.has_value();
+        },
+        5000ms);
+    if (!page || (total && *total != page->total)) break;
+    total = page->total;
+    history.insert(history.end(), page->points.begin(), page->points.end());
+    if (page->to == page->total) {
+      TypeKey(kHKeysym);  // the truth again
+      return history;
+    }
+  }
+  TypeKey(kEscapeKeysym);  // any other key brings the truth back
+  return std::nullopt;
 }
 
 void PracticeSession::CloseBrowser() {
