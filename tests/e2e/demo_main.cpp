@@ -213,19 +213,24 @@ int PlayDemo(const DemoOptions& o, const std::string& folder) {
   std::int64_t firstMinuteRssKiB = 0;
   const auto end = Clock::now() + std::chrono::seconds(o.seconds);
   auto nextReport = Clock::now() + 10s;
+  auto nextMinute = Clock::now() + 60s;
   for (int minutes = 1; Clock::now() < end && !interrupted;) {
     std::this_thread::sleep_for(200ms);
-    if (o.soak && minute && SecondsSince(minute->at) >= 60) {
+    if (o.soak && Clock::now() >= nextMinute) {
+      // The minutes keep to the wall clock, however long reading the page takes.
+      nextMinute += 60s;
       const std::optional<ProcessUsage> now = ReadProcessUsage(kestrel.Process().Pid());
-      const std::optional<PageTruth> t = page.Truth();
-      if (now) {
+      const Clock::time_point at = Clock::now();
+      if (now && minute) {
+        const double cpu = CpuPercent(minute->from, *now, SecondsSince(minute->at));
         if (minutes == 1) firstMinuteRssKiB = now->rssKiB;
-        std::printf(
-            "    minute %3d: resident %6.1f MB, CPU %5.2f %% | page: spins %lld | %s\n", minutes,
-            Megabytes(now->rssKiB), CpuPercent(minute->from, *now, SecondsSince(minute->at)),
-            t ? static_cast<long long>(t->spins) : -1LL, Last(kestrel, "counters ").c_str());
+        const std::optional<PageTruth> t = page.Truth();
+        std::printf("    minute %3d: resident %6.1f MB, CPU %5.2f %% | page: spins %lld | %s\n",
+                    minutes, Megabytes(now->rssKiB), cpu,
+                    t ? static_cast<long long>(t->spins) : -1LL,
+                    Last(kestrel, "counters ").c_str());
         std::fflush(stdout);
-        minute = Stretch{*now, Clock::now()};
+        minute = Stretch{*now, at};
       }
       ++minutes;
     }
