@@ -158,6 +158,18 @@ void PrintValgrindSummary(const std::string& reportFile) {
   }
 }
 
+// Writes the page's log to `file`; returns the number of clicks in it that
+// hit no button.
+int SavePageLog(const PracticeSession& page, const std::string& file) {
+  std::ofstream out(file);
+  int misses = 0;
+  for (const std::string& line : page.PageLog()) {
+    out << line << '\n';
+    misses += line.ends_with(" miss");
+  }
+  return misses;
+}
+
 LaunchOptions LaunchFor(const DemoOptions& o) {
   LaunchOptions launch;
   if (!o.valgrind) return launch;
@@ -174,7 +186,8 @@ int PlayDemo(const DemoOptions& o, const std::string& folder) {
   SessionOptions session;
   session.browser = o.browser;
   session.pageFolder = o.page;
-  session.query = "seed=" + std::to_string(o.seed);
+  // The page logs each click, so a click that hit no button can be found.
+  session.query = "seed=" + std::to_string(o.seed) + "&log=1";
   session.folder = folder;
   const char* browserName = o.browser == BrowserKind::kChromium ? "Chromium" : "Firefox ESR";
   std::printf("Kestrel demo: the practice page in %s on a virtual display, Kestrel beside it\n",
@@ -292,6 +305,7 @@ int PlayDemo(const DemoOptions& o, const std::string& folder) {
     kestrel.Process().Wait(300000ms);
     PrintValgrindSummary(o.out + "/valgrind.log");
   }
+  const int missesLogged = SavePageLog(page, o.out + "/page.log");
   if (!truth || !history) return Fail("the page's record could not be read");
   const CounterTally expected = CountStartPoints(*history);
   int spins = -1, coins = 0;
@@ -315,8 +329,11 @@ int PlayDemo(const DemoOptions& o, const std::string& folder) {
                      truth->clicks <= Count(kestrel, "click ") && stopped;
   std::printf("\n  %s\n", agree ? "Kestrel's counts agree with the page, and no click missed."
                                 : "Kestrel's counts and the page DISAGREE.");
-  std::printf("  screenshot: %s/demo.png, Kestrel's log: %s/demo.log\n", o.out.c_str(),
-              o.out.c_str());
+  std::printf("  screenshot: %s/demo.png, Kestrel's log: %s/demo.log, the page's: %s/page.log\n",
+              o.out.c_str(), o.out.c_str(), o.out.c_str());
+  if (missesLogged > 0) {
+    std::printf("  the clicks that hit no button are the page log's \"miss\" lines\n");
+  }
   return agree ? 0 : 1;
 }
 

@@ -15,7 +15,8 @@ xtest::Process StartChromium(const std::string& display, const std::string& fold
       {chromium, "--no-sandbox", "--disable-gpu", "--disable-quic", "--no-first-run",
        "--disable-background-networking", "--disable-component-update", "--disable-sync",
        "--password-store=basic", "--test-type", "--force-color-profile=srgb",
-       "--force-device-scale-factor=1", "--user-data-dir=" + folder + "/chromium-profile",
+       "--force-device-scale-factor=1", "--enable-logging=stderr",
+       "--user-data-dir=" + folder + "/chromium-profile",
        "--window-size=" + std::to_string(place.width) + "," + std::to_string(place.height),
        "--window-position=" + std::to_string(place.x) + "," + std::to_string(place.y), url},
       {{"DISPLAY", display}, {"HOME", folder}}, folder + "/chromium.log");

@@ -1,5 +1,6 @@
 #include "tests/e2e/support/practice_session.h"
 
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <thread>
@@ -32,7 +33,9 @@ void WriteFirefoxProfile(const std::string& profile) {
          "user_pref(\"browser.sessionstore.resume_from_crash\", false);\n"
          "user_pref(\"layout.css.devPixelsPerPx\", \"1.0\");\n"
          "user_pref(\"gfx.color_management.mode\", 0);\n"
-         "user_pref(\"network.proxy.type\", 0);\n";
+         "user_pref(\"network.proxy.type\", 0);\n"
+         // The page's own log (?log=1) reaches the browser's output.
+         "user_pref(\"devtools.console.stdout.content\", true);\n";
 }
 
 }  // namespace
@@ -146,6 +149,21 @@ std::optional<std::vector<StartPoint>> PracticeSession::History() {
   }
   TypeKey(kEscapeKeysym);  // any other key brings the truth back
   return std::nullopt;
+}
+
+std::vector<std::string> PracticeSession::PageLog() const {
+  const char* file = options_.browser == BrowserKind::kChromium ? "/chromium.log" : "/firefox.log";
+  std::ifstream in(options_.folder + file);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) {
+    const std::size_t at = line.find(kPageLogStart);
+    if (at == std::string::npos) continue;
+    // The browser adds its own words around the message: up to its quote.
+    std::string message = line.substr(at + std::strlen(kPageLogStart));
+    message = message.substr(0, message.find('"'));
+    lines.push_back(message);
+  }
+  return lines;
 }
 
 void PracticeSession::CloseBrowser() {

@@ -45,6 +45,9 @@ class PracticeSession {
   // The page's history of start points: H pressed in the page shows it in
   // the title, a second H hides it again.
   std::optional<std::vector<StartPoint>> History();
+  // What the page logged so far (with ?log=1 in its query): "click X,Y
+  // BUTTON" or "click X,Y miss" for each click, "screen M" for each screen.
+  std::vector<std::string> PageLog() const;
   // Keys to the browser as a user types them (keysyms; Ctrl held when asked).
   bool TypeKey(std::uint32_t keysym, bool withControl = false);
   // Brings the browser in front, as a click on it does.
@@ -69,5 +72,7 @@ class PracticeSession {
 
 // The page's title start, shared by its truth and its history.
 inline constexpr const char* kPageTitleStart = "Plumkin Slots practice";
+// What the page's log lines start with in the browser's output.
+inline constexpr const char* kPageLogStart = "plumkin: ";
 
 }  // namespace kestrel::e2e
