@@ -141,7 +141,9 @@ bool SleepUntil(Clock::time_point until) {
   return !interrupted;
 }
 
-// The lines of valgrind's report that sum it up.
+// The lines of valgrind's report that sum it up (one summary for each
+// process it followed, named by its process id), and how many frames of the
+// errors and leaks it lists lie in Kestrel's own code.
 void PrintValgrindSummary(const std::string& reportFile) {
   std::ifstream in(reportFile);
   if (!in) {
@@ -149,13 +151,15 @@ void PrintValgrindSummary(const std::string& reportFile) {
     return;
   }
   std::printf("  valgrind (%s):\n", reportFile.c_str());
+  int ownFrames = 0;
   for (std::string line; std::getline(in, line);) {
+    ownFrames += line.find("kestrel::") != std::string::npos;
     for (const char* key :
          {"definitely lost:", "indirectly lost:", "possibly lost:", "ERROR SUMMARY:"}) {
-      const std::size_t at = line.find(key);
-      if (at != std::string::npos) std::printf("    %s\n", line.substr(at).c_str());
+      if (line.find(key) != std::string::npos) std::printf("    %s\n", line.c_str());
     }
   }
+  std::printf("    frames in Kestrel's own code among the errors and leaks: %d\n", ownFrames);
 }
 
 // Writes the page's log to `file`; returns the number of clicks in it that
