@@ -42,9 +42,10 @@ TEST(PageTruth, ReadsAHistoryPage) {
 
 TEST(PageTruth, RefusesHistoryPagesThatAreNotWhole) {
   for (const char* title : {
-           // a title cut short by the browser: fewer entries than the page says
+           // a title cut short: fewer entries than the page says, an entry cut
            "Plumkin Slots practice history 0-3 of 3: 0:25000,1:24800",
-           "Plumkin Slots practice history 0-3 of 3: 0:25000,1:24800,2:26",
+           "Plumkin Slots practice history 0-3 of 3: 0:25000,1:24800,2:",
+           "Plumkin Slots practice history 0-3 of 3:",
            // entries beyond the page's count
            "Plumkin Slots practice history 0-1 of 3: 0:25000,1:24800",
            // ranges that cannot be

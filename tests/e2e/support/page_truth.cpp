@@ -31,16 +31,19 @@ std::optional<HistoryPage> ParseHistoryPage(const std::string& title) {
   HistoryPage page;
   long long from = 0, to = 0, total = 0;
   int used = 0;
-  if (std::sscanf(title.c_str() + start.size(), "%lld-%lld of %lld: %n", &from, &to, &total,
+  if (std::sscanf(title.c_str() + start.size(), "%lld-%lld of %lld:%n", &from, &to, &total,
                   &used) != 3 ||
       used == 0 || from < 0 || from > to || to > total) {
     return std::nullopt;
   }
+  // One space, then the entries (none on an empty page).
+  const std::size_t listStart = start.size() + static_cast<std::size_t>(used);
+  if (listStart >= title.size() || title[listStart] != ' ') return std::nullopt;
   page.from = from;
   page.to = to;
   page.total = total;
   // The entries hold no space; the browser's name may follow after one.
-  std::string list = title.substr(start.size() + static_cast<std::size_t>(used));
+  std::string list = title.substr(listStart + 1);
   list = list.substr(0, list.find(' '));
   std::istringstream entries(list);
   for (std::string entry; std::getline(entries, entry, ',');) {
