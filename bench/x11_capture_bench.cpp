@@ -2,10 +2,10 @@
 // (converted into our buffer, or lent where the server put it) and through
 // plain GetImage, next to a memcpy of the same size (the
 // physical limit) and to the X server's own copy into shared memory; the
-// listing of 30 windows; and a full live tick (capture, locate, read) on a
-// 1920 x 1080 browser window showing the play screen, as a location pass
-// followed by ReadState (two passes) and as the program's own tick (one
-// ReadState).
+// listing of 30 windows (nothing changed since the last listing, one title
+// changed, a window raised: then everything is asked again); and a full live tick (capture, locate,
+// read) on a 1920 x 1080 browser window showing the play screen, as a location pass followed by
+// ReadState (two passes) and as the program's own tick (one ReadState).
 //
 // Runs on $DISPLAY when set; otherwise it starts its own Xvfb (and openbox
 // for the listing), or says why it cannot and runs nothing.
@@ -107,6 +107,25 @@ void List(benchmark::State& s, X11Desktop* desktop) {
   s.counters["windows"] = static_cast<double>(listed);
 }
 
+// Another client changes something before each listing, outside the time.
+template <typename Change>
+void ListAfter(benchmark::State& s, X11Desktop* desktop, Change change) {
+  std::size_t listed = 0;
+  int round = 0;
+  for (auto _ : s) {
+    s.PauseTiming();
+    if (!change(++round)) {
+      s.SkipWithError("the change did not happen");
+      break;
+    }
+    s.ResumeTiming();
+    const std::vector<WindowInfo> windows = desktop->TopLevelWindows();
+    listed = windows.size();
+    benchmark::DoNotOptimize(windows.data());
+  }
+  s.counters["windows"] = static_cast<double>(listed);
+}
+
 struct Watcher {
   explicit Watcher(Desktop& desktop) : screen(desktop, clock, state, references, {}) {}
   VirtualClock clock;
@@ -149,6 +168,7 @@ struct Desktops {
   std::unique_ptr<xtest::XServer> plainServer, managedServer;
   std::string plain, managed;  // display names; `managed` may be empty
   std::vector<std::unique_ptr<xtest::BenchScene>> scenes;
+  WindowId managedSamples[2] = {kNoWindow, kNoWindow};  // two of the 30 windows under openbox
   std::vector<std::unique_ptr<X11Desktop>> desktops;
   std::unique_ptr<xtest::RawSharedCapture> raw;
   Bitmap page;
@@ -190,8 +210,10 @@ bool FillDesktop(Desktops& d, const std::string& display, bool withPage) {
   if (!scene->Ok()) return false;
   for (int i = 1; i < kListedWindows; ++i) {
     const std::int32_t at = 20 * i;
-    if (!scene->Show("Window " + std::to_string(i), "Bench", {at, at, at + 400, at + 300}))
-      return false;
+    const WindowId w =
+        scene->Show("Window " + std::to_string(i), "Bench", {at, at, at + 400, at + 300});
+    if (w == kNoWindow) return false;
+    if (!withPage && i <= 2) d.managedSamples[i - 1] = w;
   }
   if (withPage && !scene->Show("Plumkin Slots - Chromium", "Chromium", kFullHd, &d.page))
     return false;
@@ -246,6 +268,26 @@ int main(int argc, char** argv) {
   if (!d.managed.empty()) {
     if (X11Desktop* managed = Keep(d, Open(d.managed, true))) {
       benchmark::RegisterBenchmark("list/30_windows/openbox", List, managed)
+          ->Unit(benchmark::kMicrosecond)
+          ->UseRealTime();
+      xtest::BenchScene* scene = d.scenes.back().get();
+      const WindowId sample = d.managedSamples[0], other = d.managedSamples[1];
+      benchmark::RegisterBenchmark("list/30_windows/openbox/one_title_changed",
+                                   [=](auto& s) {
+                                     ListAfter(s, managed, [=](int round) {
+                                       scene->Retitle(sample,
+                                                      "Window 1, take " + std::to_string(round));
+                                       return true;
+                                     });
+                                   })
+          ->Unit(benchmark::kMicrosecond)
+          ->UseRealTime();
+      benchmark::RegisterBenchmark("list/30_windows/openbox/a_window_raised",
+                                   [=](auto& s) {
+                                     ListAfter(s, managed, [=](int round) {
+                                       return scene->Raise(round % 2 ? sample : other);
+                                     });
+                                   })
           ->Unit(benchmark::kMicrosecond)
           ->UseRealTime();
     }

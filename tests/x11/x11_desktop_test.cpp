@@ -137,6 +137,54 @@ TEST_P(X11DesktopTest, ATitleChangeShowsAtOnce) {
   EXPECT_EQ(info->title, "Plumkin Slots – Chromium");
 }
 
+// Listings keep what has not changed since the last one; whatever another
+// client changed in between must show in the very next listing.
+TEST_P(X11DesktopTest, EveryChangeSinceTheLastListingShowsInTheNext) {
+  const xcb_window_t a = Make(Plan("A", {50, 60, 350, 300}));
+  const xcb_window_t b = Make(Plan("B", {400, 60, 700, 300}));
+  const auto listed = [&](xcb_window_t w) -> std::optional<WindowInfo> {
+    for (const WindowInfo& info : desktop_->TopLevelWindows())
+      if (info.id == w) return info;
+    return std::nullopt;
+  };
+  // The window manager has done all it does about a change, and the next
+  // listing must show all of it.
+  const auto settle = [&] { ASSERT_TRUE(client_->SyncWindowManager()); };
+  ASSERT_TRUE(listed(a));
+  ASSERT_TRUE(listed(b));
+
+  client_->SetTitle(a, "A, renamed");
+  settle();
+  EXPECT_EQ(listed(a)->title, "A, renamed");
+  EXPECT_EQ(desktop_->Describe(a)->title, "A, renamed");
+  EXPECT_EQ(listed(b)->title, "B") << "the other window kept";
+
+  ASSERT_TRUE(client_->Move(b, {600, 500}));
+  settle();
+  EXPECT_EQ(listed(b)->outer, client_->FrameRect(b)) << "moved";
+  EXPECT_EQ(desktop_->Describe(b)->outer, client_->FrameRect(b));
+
+  const xcb_window_t c = Make(Plan("C", {900, 100, 1200, 400}));
+  settle();
+  EXPECT_TRUE(listed(c)) << "a new window";
+
+  client_->Unmap(a);
+  settle();
+  EXPECT_FALSE(listed(a).has_value()) << "withdrawn";
+  EXPECT_FALSE(desktop_->Describe(a)->visible);
+
+  client_->Destroy(c);
+  settle();
+  EXPECT_FALSE(listed(c).has_value()) << "destroyed";
+  EXPECT_FALSE(desktop_->Describe(c).has_value());
+
+  if (Managed()) {
+    ASSERT_TRUE(client_->Iconify(b));
+    settle();
+    EXPECT_TRUE(listed(b)->minimised) << "minimised";
+  }
+}
+
 TEST_P(X11DesktopTest, UnmappedWindowsNeverCount) {
   WindowPlan leader = Plan("", {10, 10, 20, 20});  // like a browser's 10 x 10 group leader
   leader.map = false;

@@ -170,6 +170,17 @@ std::unique_ptr<X11Desktop> X11Desktop::Connect(const X11Options& options, std::
       impl->wmStateAtom == XCB_ATOM_NONE) {
     return fail(ConnectProblem(name, link));
   }
+  // Changes among the root's children and of its properties arrive as
+  // events from now on, so listings can keep what did not change.
+  impl->cache = x11::WindowCache(impl->root,
+                                 {impl->ewmh._NET_CLIENT_LIST_STACKING, impl->ewmh._NET_CLIENT_LIST,
+                                  impl->ewmh._NET_SUPPORTING_WM_CHECK});
+  const std::uint32_t rootEvents =
+      XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_SUBSTRUCTURE_NOTIFY;
+  if (x11::Succeeded(link, xcb_change_window_attributes_checked(c, impl->root, XCB_CW_EVENT_MASK,
+                                                                &rootEvents))) {
+    impl->cache.RootWatched();
+  }
   // The extension can be there and still refuse our memory (a server on
   // another host): find out now, once.
   if (impl->hasSharedMemory && impl->useSharedMemory) {
@@ -226,16 +237,25 @@ void X11Desktop::Impl::Report(const std::string& message) {
 }
 
 void X11Desktop::Impl::DrainEvents() {
-  // Nothing is selected on this connection, but every client receives
-  // MappingNotify, and errors of requests nobody waits for land here too.
+  // The changes of windows the cache watches; MappingNotify, which every
+  // client receives; and errors of requests nobody waits for.
   while (xcb_generic_event_t* event = xcb_poll_for_event(conn)) {
     if ((event->response_type & 0x7F) == XCB_MAPPING_NOTIFY) {
       const std::uint8_t changed = reinterpret_cast<xcb_mapping_notify_event_t*>(event)->request;
       if (changed == XCB_MAPPING_KEYBOARD) keyboardMap.reset();
       if (changed == XCB_MAPPING_POINTER) pointerMap.reset();
     }
+    cache.Notice(*event);
     std::free(event);
   }
+}
+
+void X11Desktop::Impl::CatchUp() {
+  if (!x11::RoundTrip(link)) {
+    cache.Clear();
+    return;
+  }
+  DrainEvents();
 }
 
 bool X11Desktop::Impl::WindowManagerPresent() {
@@ -257,6 +277,11 @@ bool X11Desktop::Impl::WindowManagerPresent() {
     return false;
   }
   if (named == known && knownNames == known) return true;
+  // Its end (or a change of its property) is then an event, and drops what
+  // listings keep; selected before it is asked about, so none is missed.
+  const std::uint32_t checkEvents =
+      XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+  xcb_change_window_attributes(conn, named, XCB_CW_EVENT_MASK, &checkEvents);
   // EWMH: the child window must carry the same property, naming itself; a
   // stale root property left by a window manager that died fails this.
   const xcb_window_t self =
@@ -285,6 +310,7 @@ bool IsXWindow(WindowId window) {
 std::vector<WindowInfo> X11Desktop::TopLevelWindows() {
   return impl_->Guarded(std::vector<WindowInfo>{}, [&] {
     std::vector<WindowInfo> list;
+    impl_->CatchUp();
     const std::vector<xcb_window_t> clients = impl_->ClientWindows();
     for (std::optional<WindowInfo>& info : impl_->DescribeAll(clients)) {
       if (info) list.push_back(std::move(*info));
@@ -298,6 +324,7 @@ std::optional<WindowInfo> X11Desktop::Describe(WindowId window) {
   return impl_->Guarded(std::optional<WindowInfo>{}, [&]() -> std::optional<WindowInfo> {
     if (!IsXWindow(window)) return std::nullopt;
     const xcb_window_t w = static_cast<xcb_window_t>(window);
+    impl_->CatchUp();
     return std::move(impl_->DescribeAll(std::span(&w, 1)).front());
   });
 }

@@ -15,6 +15,7 @@
 #include "platform/x11/keyboard_map.h"
 #include "platform/x11/pixel_layout.h"
 #include "platform/x11/shm_segment.h"
+#include "platform/x11/window_cache.h"
 #include "platform/x11/window_geometry.h"
 #include "platform/x11/x11_desktop.h"
 #include "platform/x11/xcb_reply.h"
@@ -35,6 +36,7 @@ struct LastingFacts {
 struct FactsRequest {
   xcb_window_t window = kNoXWindow;
   const LastingFacts* lasting = nullptr;
+  bool watching = false;  // its events were selected with these questions
   xcb_get_window_attributes_cookie_t attributes{};
   xcb_get_geometry_cookie_t geometry{};
   xcb_translate_coordinates_cookie_t origin{};
@@ -72,6 +74,10 @@ struct X11Desktop::Impl {
   // Remembers a failure and tells the reporter the first time it is met.
   void Report(const std::string& message);
   void DrainEvents();
+  // A round trip, then every event that came before its answer read: what
+  // the cache still holds is then as fresh as an answer asked for now. The
+  // cache is emptied when the server does not answer.
+  void CatchUp();
   // Whether an EWMH window manager runs: the root's _NET_SUPPORTING_WM_CHECK
   // names a window whose own property names itself.
   bool WindowManagerPresent();
@@ -191,6 +197,7 @@ struct X11Desktop::Impl {
 
   std::vector<WindowId> ownWindows;
   std::unordered_map<xcb_window_t, x11::LastingFacts> lasting;
+  x11::WindowCache cache;
 
   bool lost = false;
   std::string lastError;

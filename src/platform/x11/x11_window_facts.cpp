@@ -61,11 +61,19 @@ std::optional<WindowType> X11Desktop::Impl::DeclaredType(const PropertyReply& ty
 void X11Desktop::Impl::ForgetUnlisted(std::span<const xcb_window_t> listed) {
   const std::unordered_set<xcb_window_t> keep(listed.begin(), listed.end());
   std::erase_if(lasting, [&](const auto& entry) { return !keep.contains(entry.first); });
+  cache.ForgetUnlisted(listed);
 }
 
 x11::FactsRequest X11Desktop::Impl::AskFacts(xcb_window_t w) {
   x11::FactsRequest r;
   r.window = w;
+  // The root's own selection is wider and stays as it is.
+  if (w != root && !cache.Watched(w)) {
+    // Before the questions: a change after their answers is then an event.
+    const std::uint32_t events = XCB_EVENT_MASK_PROPERTY_CHANGE | XCB_EVENT_MASK_STRUCTURE_NOTIFY;
+    xcb_change_window_attributes(conn, w, XCB_CW_EVENT_MASK, &events);
+    r.watching = true;
+  }
   r.attributes = xcb_get_window_attributes(conn, w);
   r.geometry = xcb_get_geometry(conn, w);
   r.origin = xcb_translate_coordinates(conn, w, root, 0, 0);
@@ -159,12 +167,24 @@ std::optional<WindowInfo> X11Desktop::Impl::ReadFacts(const x11::FactsRequest& r
 
 std::vector<std::optional<WindowInfo>> X11Desktop::Impl::DescribeAll(
     std::span<const xcb_window_t> windows) {
-  std::vector<x11::FactsRequest> asked;
-  asked.reserve(windows.size());
-  for (const xcb_window_t w : windows) asked.push_back(AskFacts(w));
-  std::vector<std::optional<WindowInfo>> infos;
-  infos.reserve(asked.size());
-  for (const x11::FactsRequest& r : asked) infos.push_back(ReadFacts(r));
+  // What has not changed since it was read is not asked again.
+  std::vector<std::optional<WindowInfo>> infos(windows.size());
+  std::vector<std::pair<std::size_t, x11::FactsRequest>> asked;
+  for (std::size_t i = 0; i < windows.size(); ++i) {
+    if (const WindowInfo* known = cache.Facts(windows[i])) {
+      infos[i] = *known;
+    } else {
+      asked.emplace_back(i, AskFacts(windows[i]));
+    }
+  }
+  for (const auto& [i, r] : asked) {
+    infos[i] = ReadFacts(r);
+    // Answers read after the server stopped answering in time may be
+    // missing parts; a window that has gone keeps nothing.
+    if (!infos[i] || link.timedOut) continue;
+    if (r.watching) cache.MarkWatched(r.window);
+    cache.KeepFacts(r.window, *infos[i]);
+  }
   return infos;
 }
 

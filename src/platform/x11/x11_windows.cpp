@@ -49,16 +49,22 @@ std::vector<xcb_window_t> ChildrenTopmostFirst(const x11::Reply<xcb_query_tree_r
 // --- Which windows are top-level ---
 
 std::vector<xcb_window_t> X11Desktop::Impl::ClientWindows() {
+  if (const std::vector<xcb_window_t>* known = cache.Clients()) return *known;
   const auto stackingCookie =
       AskProperty(conn, root, ewmh._NET_CLIENT_LIST_STACKING, XCB_ATOM_WINDOW);
   const bool managed = WindowManagerPresent();
   const PropertyReply stacking = FetchProperty(link, stackingCookie);
+  std::vector<xcb_window_t> clients;
   if (managed && x11::PropertyPresent(stacking)) {
     // EWMH: _NET_CLIENT_LIST_STACKING runs from bottom to top.
     const auto windows = x11::PropertyLongs(stacking);
-    return {windows.rbegin(), windows.rend()};
+    clients.assign(windows.rbegin(), windows.rend());
+  } else {
+    clients = ClientsFromTree();
   }
-  return ClientsFromTree();
+  // A list read while the server did not answer in time may be cut short.
+  if (!link.timedOut && !xcb_connection_has_error(conn)) cache.KeepClients(clients, wmCheckWindow);
+  return clients;
 }
 
 std::vector<xcb_window_t> X11Desktop::Impl::ClientsFromTree() {

@@ -26,6 +26,14 @@ WindowId BenchScene::Show(const std::string& title, const std::string& className
   return client_->Create(plan);
 }
 
+void BenchScene::Retitle(WindowId window, const std::string& title) {
+  client_->SetTitle(static_cast<xcb_window_t>(window), title);
+}
+
+bool BenchScene::Raise(WindowId window) {
+  return client_->Raise(static_cast<xcb_window_t>(window));
+}
+
 struct RawSharedCapture::Impl {
   xcb_connection_t* conn = nullptr;
   xcb_window_t root = XCB_WINDOW_NONE;

@@ -24,6 +24,10 @@ class BenchScene {
   // from its top-left, or grey; its id, kNoWindow on failure.
   WindowId Show(const std::string& title, const std::string& className, const WindowRect& rect,
                 const Bitmap* picture = nullptr);
+  // Changes a window's title, and waits until the server has done so.
+  void Retitle(WindowId window, const std::string& title);
+  // Raises a window and waits until it is on top; false when it did not get there.
+  bool Raise(WindowId window);
 
  private:
   std::unique_ptr<TestClient> client_;
