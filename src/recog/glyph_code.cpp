@@ -1,6 +1,8 @@
 #include "recog/glyph_code.h"
 
 #include <algorithm>
+#include <bit>
+#include <climits>
 
 namespace kestrel {
 namespace {
@@ -11,16 +13,53 @@ constexpr std::int32_t kSetEnd = 2000;
 constexpr std::int32_t kZeroCode = -9999;
 constexpr std::size_t kSetHeaderSize = 3;  // id, threshold, 0
 
-bool RowIsText(const std::vector<bool>& row, std::size_t x) {
-  return x < row.size() && row[x];
+constexpr std::int32_t kWordBits = 64;
+
+std::size_t WordsFor(std::int32_t width) {
+  return static_cast<std::size_t>((std::int64_t{width} + kWordBits - 1) / kWordBits);
 }
 
 }  // namespace
 
-std::int64_t GlyphPixels::TextCount() const {
-  std::int64_t count = 0;
-  for (const auto& row : rows) count += std::count(row.begin(), row.end(), true);
-  return count;
+void GlyphPixels::AddRow(std::int32_t width) {
+  rows_.push_back({std::max(width, 0), std::vector<std::uint64_t>(WordsFor(std::max(width, 0)))});
+}
+
+void GlyphPixels::MarkText(std::int32_t x0, std::int32_t count) {
+  Row& row = rows_.back();
+  const auto end = static_cast<std::int32_t>(
+      std::min<std::int64_t>(row.width, std::int64_t{x0} + std::max(count, 0)));
+  for (std::int32_t x = std::max(x0, 0); x < end;) {
+    // Whole words at a time where the run covers them.
+    const std::int32_t bit = x % kWordBits;
+    const std::int32_t take = std::min(kWordBits - bit, end - x);
+    const std::uint64_t mask =
+        (take == kWordBits ? ~std::uint64_t{0} : (std::uint64_t{1} << take) - 1) << bit;
+    std::uint64_t& word = row.bits[static_cast<std::size_t>(x / kWordBits)];
+    textCount_ += std::popcount(mask & ~word);
+    word |= mask;
+    x += take;
+  }
+}
+
+bool GlyphPixels::IsText(std::int32_t x, std::int32_t y) const {
+  if (y < 0 || y >= Height()) return false;
+  const Row& row = rows_[static_cast<std::size_t>(y)];
+  if (x < 0 || x >= row.width) return false;
+  return (row.bits[static_cast<std::size_t>(x / kWordBits)] >> (x % kWordBits)) & 1u;
+}
+
+std::int64_t CommonText(const GlyphPixels& a, const GlyphPixels& b) {
+  std::int64_t common = 0;
+  const std::size_t rows = std::min(a.rows_.size(), b.rows_.size());
+  for (std::size_t y = 0; y < rows; ++y) {
+    const auto& wordsA = a.rows_[y].bits;
+    const auto& wordsB = b.rows_[y].bits;
+    // Past a row's width its bits are clear: background, as they should count.
+    const std::size_t words = std::min(wordsA.size(), wordsB.size());
+    for (std::size_t k = 0; k < words; ++k) common += std::popcount(wordsA[k] & wordsB[k]);
+  }
+  return common;
 }
 
 std::vector<std::int32_t> RunLengthCode(const Bitmap& glyph, std::uint32_t background) {
@@ -46,35 +85,52 @@ std::vector<std::int32_t> RunLengthCode(const Bitmap& glyph, std::uint32_t backg
 }
 
 GlyphPixels DecodeRuns(std::span<const std::int32_t> code) {
+  // A row's runs are read before it is laid out, for its width.
   GlyphPixels glyph;
-  std::vector<bool> row;
-  bool text = false;
-  for (std::int32_t value : code) {
-    if (value < 0) break;
-    if (value == kRowEnd) {
-      glyph.rows.push_back(std::move(row));
-      row.clear();
-      text = false;
+  std::size_t rowStart = 0;
+  std::int64_t width = 0;
+  for (std::size_t i = 0; i < code.size() && code[i] >= 0; ++i) {
+    if (code[i] != kRowEnd) {
+      width += code[i];
       continue;
     }
-    row.insert(row.end(), static_cast<std::size_t>(value), text);
-    text = !text;
+    glyph.AddRow(static_cast<std::int32_t>(std::min<std::int64_t>(width, INT32_MAX)));
+    std::int64_t x = 0;
+    bool text = false;  // every row starts with a background run
+    for (std::size_t k = rowStart; k < i; ++k) {
+      if (text && x < INT32_MAX) {
+        glyph.MarkText(static_cast<std::int32_t>(x),
+                       static_cast<std::int32_t>(std::min<std::int64_t>(code[k], INT32_MAX - x)));
+      }
+      x += code[k];
+      text = !text;
+    }
+    rowStart = i + 1;
+    width = 0;
   }
   return glyph;
 }
 
-std::int32_t MatchScore(const GlyphPixels& a, const GlyphPixels& b) {
-  const std::int64_t textA = a.TextCount(), textB = b.TextCount();
-  const std::int64_t larger = std::max(textA, textB);
-  if (larger == 0) return 0;
-  std::int64_t common = 0;
-  const std::size_t rows = std::min(a.rows.size(), b.rows.size());
-  for (std::size_t y = 0; y < rows; ++y) {
-    const auto& rowA = a.rows[y];
-    for (std::size_t x = 0; x < rowA.size(); ++x) {
-      if (rowA[x] && RowIsText(b.rows[y], x)) ++common;
+GlyphPixels GlyphPixelsOf(const Bitmap& glyph, std::uint32_t background) {
+  GlyphPixels pixels;
+  const std::uint32_t bg = background & 0xFFFFFF;
+  for (std::int32_t y = 0; y < glyph.height; ++y) {
+    pixels.AddRow(glyph.width);
+    // The code's first run of a row is read as background whatever its
+    // pixels are: a row that starts with text reads inverted. The glyph
+    // tables were made with this reading, so it stays.
+    const bool inverted = glyph.width > 0 && glyph.Colour(0, y) != bg;
+    for (std::int32_t x = 0; x < glyph.width; ++x) {
+      if ((glyph.Colour(x, y) != bg) != inverted) pixels.MarkText(x, 1);
     }
   }
+  return pixels;
+}
+
+std::int32_t MatchScore(const GlyphPixels& a, const GlyphPixels& b) {
+  const std::int64_t larger = std::max(a.TextCount(), b.TextCount());
+  if (larger == 0) return 0;
+  const std::int64_t common = CommonText(a, b);
   return static_cast<std::int32_t>(static_cast<double>(common) / static_cast<double>(larger) *
                                    100.0);
 }

@@ -10,11 +10,29 @@
 
 namespace kestrel {
 
-// A glyph as rows of pixels, top row first: true where it is text.
-struct GlyphPixels {
-  std::vector<std::vector<bool>> rows;
+// A glyph as rows of pixels, top row first, a bit per pixel set where it is
+// text; rows may differ in width.
+class GlyphPixels {
+ public:
+  // Appends a row of `width` background pixels, then marks text in it.
+  void AddRow(std::int32_t width);
+  void MarkText(std::int32_t x0, std::int32_t count);  // in the last row
 
-  std::int64_t TextCount() const;
+  std::int32_t Height() const { return static_cast<std::int32_t>(rows_.size()); }
+  std::int32_t Width(std::int32_t y) const { return rows_[static_cast<std::size_t>(y)].width; }
+  bool IsText(std::int32_t x, std::int32_t y) const;
+  std::int64_t TextCount() const { return textCount_; }
+
+  // The pixels that are text in both, laid top-left on top-left.
+  friend std::int64_t CommonText(const GlyphPixels& a, const GlyphPixels& b);
+
+ private:
+  struct Row {
+    std::int32_t width = 0;
+    std::vector<std::uint64_t> bits;  // pixel x is bit x % 64 of bits[x / 64]
+  };
+  std::vector<Row> rows_;
+  std::int64_t textCount_ = 0;
 };
 
 // The run-length code of a glyph picture: row by row from the top, the
@@ -26,6 +44,9 @@ std::vector<std::int32_t> RunLengthCode(const Bitmap& glyph, std::uint32_t backg
 // The pixels of a code (one of RunLengthCode, or a template's rows up to and
 // without its character code).
 GlyphPixels DecodeRuns(std::span<const std::int32_t> code);
+// The pixels of a glyph picture, as DecodeRuns(RunLengthCode(glyph,
+// background)) reads them.
+GlyphPixels GlyphPixelsOf(const Bitmap& glyph, std::uint32_t background);
 
 // Overlap of two glyphs laid top-left on top-left: the pixels that are text in
 // both, as a percentage of the larger text count, truncated; 0 when neither

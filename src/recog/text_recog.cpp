@@ -172,7 +172,7 @@ char TextRecog::Match(const Bitmap& glyph, std::uint32_t backgroundColour, bool 
   const GlyphSet* set = CurrentSet();
   if (!set) return '.';
   const std::int32_t threshold = learn ? kLearningThreshold : set->threshold;
-  const GlyphPixels pixels = DecodeRuns(RunLengthCode(glyph, backgroundColour));
+  const GlyphPixels pixels = GlyphPixelsOf(glyph, backgroundColour);
   std::int32_t best = 0;
   char result = '.';
   for (const GlyphTemplate& t : set->templates) {

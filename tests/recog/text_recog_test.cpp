@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <limits>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -367,8 +369,10 @@ TEST(GlyphCode, TheGivenTwoOfTheBetSet) {
                                          4, 4, 2, 0, 4, 3, 3, 0, 3, 3, 4, 0, 3, 3, 4, 0, 2,
                                          3, 5, 0, 1, 3, 6, 0, 1, 3, 6, 0, 1, 7, 2, 0, -2};
   const GlyphPixels pixels = DecodeRuns(two);
-  ASSERT_EQ(pixels.rows.size(), 15u);
-  for (const auto& row : pixels.rows) EXPECT_EQ(row.size(), 10u);
+  ASSERT_EQ(pixels.Height(), 15);
+  for (std::int32_t y = 0; y < pixels.Height(); ++y) EXPECT_EQ(pixels.Width(y), 10);
+  EXPECT_TRUE(pixels.IsText(3, 0));
+  EXPECT_FALSE(pixels.IsText(2, 0));
   EXPECT_EQ(MatchScore(pixels, pixels), 100);
 
   std::vector<std::int32_t> table = {2004, 75, 0};
@@ -379,6 +383,106 @@ TEST(GlyphCode, TheGivenTwoOfTheBetSet) {
   ASSERT_EQ(set->templates.size(), 1u);
   EXPECT_EQ(set->templates[0].character, '2');
   EXPECT_EQ(set->threshold, 75);
+}
+
+// The plain reading of a glyph, a bool per pixel, and the overlap score as
+// the glyph reader defines it, pixel by pixel.
+using PlainGlyph = std::vector<std::vector<bool>>;
+
+PlainGlyph PlainDecode(const std::vector<std::int32_t>& code) {
+  PlainGlyph rows;
+  std::vector<bool> row;
+  bool text = false;
+  for (const std::int32_t value : code) {
+    if (value < 0) break;
+    if (value == 0) {
+      rows.push_back(row);
+      row.clear();
+      text = false;
+      continue;
+    }
+    row.insert(row.end(), static_cast<std::size_t>(value), text);
+    text = !text;
+  }
+  return rows;
+}
+
+std::int32_t PlainScore(const PlainGlyph& a, const PlainGlyph& b) {
+  const auto count = [](const PlainGlyph& g) {
+    std::int64_t n = 0;
+    for (const auto& row : g) n += std::count(row.begin(), row.end(), true);
+    return n;
+  };
+  const std::int64_t larger = std::max(count(a), count(b));
+  if (larger == 0) return 0;
+  std::int64_t common = 0;
+  for (std::size_t y = 0; y < std::min(a.size(), b.size()); ++y)
+    for (std::size_t x = 0; x < a[y].size(); ++x)
+      if (a[y][x] && x < b[y].size() && b[y][x]) ++common;
+  return static_cast<std::int32_t>(static_cast<double>(common) / static_cast<double>(larger) *
+                                   100.0);
+}
+
+void ExpectSamePixels(const GlyphPixels& packed, const PlainGlyph& plain) {
+  ASSERT_EQ(packed.Height(), static_cast<std::int32_t>(plain.size()));
+  std::int64_t text = 0;
+  for (std::int32_t y = 0; y < packed.Height(); ++y) {
+    const auto& row = plain[static_cast<std::size_t>(y)];
+    ASSERT_EQ(packed.Width(y), static_cast<std::int32_t>(row.size())) << "row " << y;
+    for (std::int32_t x = -1; x <= packed.Width(y); ++x) {
+      const bool want = x >= 0 && x < packed.Width(y) && row[static_cast<std::size_t>(x)];
+      ASSERT_EQ(packed.IsText(x, y), want) << x << "," << y;
+      text += want;
+    }
+  }
+  EXPECT_EQ(packed.TextCount(), text);
+}
+
+// Rows of uneven widths, runs across 64-pixel words, empty rows and glyphs:
+// the packed pixels read and score exactly as the plain ones.
+TEST(GlyphCode, PackedPixelsReadAndScoreAsThePlainOnes) {
+  std::mt19937 random(20261213);
+  const auto below = [&](int n) {
+    return static_cast<std::int32_t>(random() % static_cast<unsigned>(n));
+  };
+  std::vector<std::pair<GlyphPixels, PlainGlyph>> glyphs;
+  for (int round = 0; round < 300; ++round) {
+    SCOPED_TRACE(round);
+    if (round % 2 == 0) {
+      // A picture, read as the reader reads a cut glyph.
+      const std::int32_t width = 1 + (round % 10 == 0 ? below(200) : below(24));
+      const std::int32_t height = 1 + below(18);
+      Bitmap picture = round == 0 ? Bitmap() : Bitmap::Make(width, height);
+      const std::uint32_t background = 0x102030;
+      const int density = 1 + below(6);
+      for (std::int32_t y = 0; y < picture.height; ++y)
+        for (std::int32_t x = 0; x < picture.width; ++x)
+          picture.SetColour(x, y, below(density) == 0 ? 0xF0F0F0 : background);
+      const GlyphPixels packed = GlyphPixelsOf(picture, background);
+      const std::vector<std::int32_t> code = RunLengthCode(picture, background);
+      ExpectSamePixels(packed, PlainDecode(code));
+      ExpectSamePixels(DecodeRuns(code), PlainDecode(code));
+      glyphs.emplace_back(packed, PlainDecode(code));
+    } else {
+      // A template's code, its rows of any width.
+      std::vector<std::int32_t> code;
+      for (std::int32_t y = below(16); y > 0; --y) {
+        for (std::int32_t runs = below(7); runs > 0; --runs)
+          code.push_back(1 + below(round % 7 == 1 ? 90 : 6));
+        code.push_back(0);
+      }
+      if (below(3) == 0) code.push_back(1 + below(5));  // runs with no row end are no row
+      code.push_back(-1);
+      ExpectSamePixels(DecodeRuns(code), PlainDecode(code));
+      glyphs.emplace_back(DecodeRuns(code), PlainDecode(code));
+    }
+  }
+  for (std::size_t i = 0; i < glyphs.size(); ++i) {
+    const auto& [packedA, plainA] = glyphs[i];
+    const auto& [packedB, plainB] = glyphs[(i * 7 + 3) % glyphs.size()];
+    ASSERT_EQ(MatchScore(packedA, packedB), PlainScore(plainA, plainB)) << i;
+    ASSERT_EQ(MatchScore(packedA, packedA), PlainScore(plainA, plainA)) << i;
+  }
 }
 
 TEST(GlyphCode, CharacterCodes) {
