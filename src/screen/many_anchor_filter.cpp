@@ -41,7 +41,12 @@ ManyAnchorFilter::ManyAnchorFilter(std::span<const Anchors> images, std::int32_t
     anchors_.push_back(image.anchor);
     ringRows_ = std::max(ringRows_, image.anchor.y + 1);
   }
-  imagesOfTest_.resize(firstTests_.size());
+  testStart_.assign(firstTests_.size() + 1, 0);
+  for (const std::size_t t : firstTestOf_) ++testStart_[t + 1];
+  for (std::size_t t = 0; t < firstTests_.size(); ++t) testStart_[t + 1] += testStart_[t];
+  imagesByTest_.resize(firstTestOf_.size());
+  std::vector<std::size_t> next(testStart_.begin(), testStart_.end() - 1);
+  for (std::size_t i = 0; i < firstTestOf_.size(); ++i) imagesByTest_[next[firstTestOf_[i]]++] = i;
   Bounds all = firstTests_.empty() ? Bounds{} : firstTests_.front();
   for (const Bounds& b : firstTests_) {
     for (int c = 0; c < 3; ++c) {

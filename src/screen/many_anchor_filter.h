@@ -66,7 +66,11 @@ class ManyAnchorFilter {
   WideBounds wideFirstUnion_{};
   std::vector<WideBounds> wideFirstTests_;
   std::vector<std::size_t> firstTestOf_;  // per image: its entry in firstTests_
-  std::vector<Bounds> anchorTests_;       // per image
+  // The images grouped by first-pixel test: those of test t are
+  // imagesByTest_[testStart_[t] .. testStart_[t + 1]), in increasing order.
+  std::vector<std::size_t> imagesByTest_;
+  std::vector<std::size_t> testStart_;
+  std::vector<Bounds> anchorTests_;  // per image
   std::vector<WideBounds> wideAnchorTests_;
   std::vector<Point> anchors_;  // per image
   std::int32_t bytesPerPixel_;
@@ -80,9 +84,19 @@ class ManyAnchorFilter {
   mutable std::vector<std::int32_t> planeRows_;
   mutable std::ptrdiff_t planeStride_ = 0;  // from one plane to the next
   mutable const std::uint8_t* planesTop_ = nullptr;
-  // Scratch space of FilterRow, kept to spare an allocation per row.
+  // Scratch space of FilterRow, kept to spare an allocation per row: the
+  // first-pixel tests some image still needs, the x of each step of 16
+  // candidates still in question, and the candidates of a step that passed
+  // a test, bit k for candidate x + k.
+  struct StepMask {
+    std::int32_t x;
+    std::uint32_t mask;
+  };
   mutable std::vector<std::size_t> neededTests_;
-  mutable std::vector<std::vector<std::size_t>> imagesOfTest_;
+  mutable std::vector<std::int32_t> steps_;
+  mutable std::vector<StepMask> firstPassed_;  // per needed test, room for every step
+  mutable std::vector<std::int32_t> firstPassedCounts_;
+  mutable std::vector<StepMask> bothPassed_;
   mutable std::vector<const std::uint8_t*> anchorPlanes_;
 };
 

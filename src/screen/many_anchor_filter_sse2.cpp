@@ -66,15 +66,24 @@ inline Channels LoadPlanes(const std::uint8_t* planes, std::ptrdiff_t stride, st
   return {Load(planes + x), Load(planes + stride + x), Load(planes + 2 * stride + x)};
 }
 
+// One test's bounds held in registers across a loop.
+struct WideTest {
+  __m128i low[3], range[3];
+};
+
+inline WideTest LoadTest(const std::uint8_t (&b)[6][16]) {
+  auto wide = [&](int k) { return _mm_load_si128(reinterpret_cast<const __m128i*>(b[k])); };
+  return {{wide(0), wide(1), wide(2)}, {wide(3), wide(4), wide(5)}};
+}
+
 // Bit k set when pixel k lies inside the bounds: a byte lies inside when its
 // distance above the lowest passing value, taken modulo 256, is within the
 // range.
-inline std::uint32_t InsideMask(const Channels& p, const std::uint8_t (&b)[6][16]) {
-  auto wide = [&](int k) { return _mm_load_si128(reinterpret_cast<const __m128i*>(b[k])); };
+inline std::uint32_t InsideMask(const Channels& p, const WideTest& t) {
   const __m128i outside =
-      _mm_or_si128(_mm_or_si128(_mm_subs_epu8(_mm_sub_epi8(p.blue, wide(0)), wide(3)),
-                                _mm_subs_epu8(_mm_sub_epi8(p.green, wide(1)), wide(4))),
-                   _mm_subs_epu8(_mm_sub_epi8(p.red, wide(2)), wide(5)));
+      _mm_or_si128(_mm_or_si128(_mm_subs_epu8(_mm_sub_epi8(p.blue, t.low[0]), t.range[0]),
+                                _mm_subs_epu8(_mm_sub_epi8(p.green, t.low[1]), t.range[1])),
+                   _mm_subs_epu8(_mm_sub_epi8(p.red, t.low[2]), t.range[2]));
   return static_cast<std::uint32_t>(
       _mm_movemask_epi8(_mm_cmpeq_epi8(outside, _mm_setzero_si128())));
 }
@@ -113,17 +122,15 @@ void ManyAnchorFilter::FilterRow(const PixelView& view, std::int32_t y,
                                  std::span<const std::int32_t> counts,
                                  std::vector<std::vector<std::int32_t>>& passed) const {
   Clear(counts, passed);
-  // Only the first-pixel tests some image still needs are made, each
-  // followed by the anchor tests of its images.
   std::int32_t most = 0;
   neededTests_.clear();
-  for (std::vector<std::size_t>& images : imagesOfTest_) images.clear();
-  for (std::size_t i = 0; i < counts.size(); ++i) {
-    if (counts[i] <= 0) continue;
-    const std::size_t t = firstTestOf_[i];
-    if (imagesOfTest_[t].empty()) neededTests_.push_back(t);
-    imagesOfTest_[t].push_back(i);
-    most = std::max(most, counts[i]);
+  for (std::size_t t = 0; t + 1 < testStart_.size(); ++t) {
+    std::int32_t longest = 0;
+    for (std::size_t k = testStart_[t]; k < testStart_[t + 1]; ++k) {
+      longest = std::max(longest, counts[imagesByTest_[k]]);
+    }
+    if (longest > 0) neededTests_.push_back(t);
+    most = std::max(most, longest);
   }
   if (most == 0) return;
   // The rows the anchors look at, split before the candidates' row so that
@@ -134,24 +141,98 @@ void ManyAnchorFilter::FilterRow(const PixelView& view, std::int32_t y,
   }
   const std::uint8_t* row = SplitRow(view, y);
   const std::ptrdiff_t stride = planeStride_;
-  // The last step of a row reads into the planes' padding; its candidates
-  // past the image's last one are masked off.
-  for (std::int32_t x = 0; x < most; x += kStep) {
-    const Channels pixels = LoadPlanes(row, stride, x);
-    if (neededTests_.size() > 1 && InsideMask(pixels, wideFirstUnion_.bytes) == 0) continue;
-    for (std::size_t t : neededTests_) {
-      const std::uint32_t firstMask = InsideMask(pixels, wideFirstTests_[t].bytes);
-      if (firstMask == 0) continue;
-      for (std::size_t i : imagesOfTest_[t]) {
-        const std::int32_t left = counts[i] - x;
-        if (left <= 0) continue;
-        const std::uint32_t wanted = left >= kStep ? 0xFFFFu : (1u << left) - 1;
-        if ((firstMask & wanted) == 0) continue;
-        const Channels anchor = LoadPlanes(anchorPlanes_[i], stride, x);
-        for (std::uint32_t mask =
-                 firstMask & wanted & InsideMask(anchor, wideAnchorTests_[i].bytes);
-             mask != 0; mask &= mask - 1) {
-          passed[i].push_back(x + std::countr_zero(mask));
+
+  // The row is tested one test at a time, each keeping the steps that pass
+  // it in a list for the next rather than branching on every step: which
+  // steps pass is as good as random to the processor. The last step of a
+  // row reads into the planes' padding; its candidates past an image's last
+  // one are masked off.
+  const std::int32_t stepCount = (most + kStep - 1) / kStep;
+  steps_.resize(static_cast<std::size_t>(stepCount));
+  std::int32_t* steps = steps_.data();
+  std::int32_t stepsLeft = 0;
+  if (neededTests_.size() > 1) {
+    const WideTest all = LoadTest(wideFirstUnion_.bytes);
+    for (std::int32_t x = 0; x < most; x += kStep) {
+      steps[stepsLeft] = x;
+      stepsLeft += InsideMask(LoadPlanes(row, stride, x), all) != 0 ? 1 : 0;
+    }
+  } else {
+    for (std::int32_t x = 0; x < most; x += kStep) steps[stepsLeft++] = x;
+  }
+
+  // The first-pixel tests two at a time, to load each step's pixels once
+  // for both.
+  const std::size_t tests = neededTests_.size();
+  const auto room = static_cast<std::size_t>(stepCount);
+  firstPassed_.resize(tests * room);
+  firstPassedCounts_.resize(tests);
+  std::size_t n = 0;
+  for (; n + 1 < tests; n += 2) {
+    const WideTest a = LoadTest(wideFirstTests_[neededTests_[n]].bytes);
+    const WideTest b = LoadTest(wideFirstTests_[neededTests_[n + 1]].bytes);
+    StepMask* passedA = firstPassed_.data() + n * room;
+    StepMask* passedB = passedA + room;
+    std::int32_t countA = 0, countB = 0;
+    for (std::int32_t k = 0; k < stepsLeft; ++k) {
+      const std::int32_t x = steps[k];
+      const Channels pixels = LoadPlanes(row, stride, x);
+      const std::uint32_t maskA = InsideMask(pixels, a);
+      const std::uint32_t maskB = InsideMask(pixels, b);
+      passedA[countA] = {x, maskA};
+      countA += maskA != 0 ? 1 : 0;
+      passedB[countB] = {x, maskB};
+      countB += maskB != 0 ? 1 : 0;
+    }
+    firstPassedCounts_[n] = countA;
+    firstPassedCounts_[n + 1] = countB;
+  }
+  if (n < tests) {
+    const WideTest a = LoadTest(wideFirstTests_[neededTests_[n]].bytes);
+    StepMask* passedA = firstPassed_.data() + n * room;
+    std::int32_t countA = 0;
+    for (std::int32_t k = 0; k < stepsLeft; ++k) {
+      const std::int32_t x = steps[k];
+      const std::uint32_t maskA = InsideMask(LoadPlanes(row, stride, x), a);
+      passedA[countA] = {x, maskA};
+      countA += maskA != 0 ? 1 : 0;
+    }
+    firstPassedCounts_[n] = countA;
+  }
+
+  // Then each image's anchor test on the steps that passed its first one.
+  bothPassed_.resize(room);
+  for (n = 0; n < tests; ++n) {
+    const std::size_t t = neededTests_[n];
+    const StepMask* firstPassed = firstPassed_.data() + n * room;
+    const StepMask* firstEnd = firstPassed + firstPassedCounts_[n];
+    for (std::size_t k = testStart_[t]; k < testStart_[t + 1]; ++k) {
+      const std::size_t i = imagesByTest_[k];
+      const std::int32_t count = counts[i];
+      if (count <= 0) continue;
+      // The steps holding candidates of this image; the last may hold some
+      // past its last one.
+      const StepMask* end = std::lower_bound(
+          firstPassed, firstEnd, count, [](const StepMask& f, std::int32_t c) { return f.x < c; });
+      if (end == firstPassed) continue;
+      const WideTest anchor = LoadTest(wideAnchorTests_[i].bytes);
+      const std::uint8_t* anchorPlanes = anchorPlanes_[i];
+      StepMask* bothPassed = bothPassed_.data();
+      std::int32_t bothCount = 0;
+      for (const StepMask* f = firstPassed; f != end; ++f) {
+        const std::uint32_t mask =
+            f->mask & InsideMask(LoadPlanes(anchorPlanes, stride, f->x), anchor);
+        bothPassed[bothCount] = {f->x, mask};
+        bothCount += mask != 0 ? 1 : 0;
+      }
+      const std::int32_t inLast = count - (end - 1)->x;
+      if (bothCount > 0 && inLast < kStep && bothPassed[bothCount - 1].x == (end - 1)->x) {
+        bothPassed[bothCount - 1].mask &= (1u << inLast) - 1;
+      }
+      std::vector<std::int32_t>& out = passed[i];
+      for (std::int32_t b = 0; b < bothCount; ++b) {
+        for (std::uint32_t mask = bothPassed[b].mask; mask != 0; mask &= mask - 1) {
+          out.push_back(bothPassed[b].x + std::countr_zero(mask));
         }
       }
     }
