@@ -39,6 +39,10 @@ ManyAnchorFilter::ManyAnchorFilter(std::span<const Anchors> images, std::int32_t
     anchorTests_.push_back(BoundsOf(image.anchorColour, tolerance));
     wideAnchorTests_.push_back(Widen(anchorTests_.back()));
     anchors_.push_back(image.anchor);
+    tolerances_.push_back(tolerance);
+    const auto row = std::find(anchorRows_.begin(), anchorRows_.end(), image.anchor.y);
+    anchorRowOf_.push_back(static_cast<std::size_t>(row - anchorRows_.begin()));
+    if (row == anchorRows_.end()) anchorRows_.push_back(image.anchor.y);
     ringRows_ = std::max(ringRows_, image.anchor.y + 1);
   }
   testStart_.assign(firstTests_.size() + 1, 0);
@@ -56,6 +60,22 @@ ManyAnchorFilter::ManyAnchorFilter(std::span<const Anchors> images, std::int32_t
     }
   }
   wideFirstUnion_ = Widen(all);
+  hasCheck_.assign(images.size(), false);
+  checks_.resize(images.size());
+  checkTests_.resize(images.size());
+  wideCheckTests_.resize(images.size());
+}
+
+void ManyAnchorFilter::AddCheck(std::size_t i, Point at, std::uint32_t colour) {
+  hasCheck_[i] = true;
+  checks_[i] = at;
+  checkTests_[i] = BoundsOf(colour, tolerances_[i]);
+  wideCheckTests_[i] = Widen(checkTests_[i]);
+  if (at.y >= ringRows_) {
+    // The ring of split rows must reach the check's row too.
+    ringRows_ = at.y + 1;
+    planesTop_ = nullptr;
+  }
 }
 
 ManyAnchorFilter::WideBounds ManyAnchorFilter::Widen(const Bounds& b) {
@@ -81,10 +101,18 @@ void ManyAnchorFilter::FilterTail(const PixelView& view, std::int32_t y, std::si
   const Bounds& anchor = anchorTests_[i];
   const std::uint8_t* firstPixel = view.Pixel(x0, y);
   const std::uint8_t* anchorPixel = view.Pixel(x0 + anchors_[i].x, y + anchors_[i].y);
+  const bool hasCheck = hasCheck_[i];
+  const Bounds& check = checkTests_[i];
+  const std::uint8_t* checkPixel =
+      hasCheck ? view.Pixel(x0 + checks_[i].x, y + checks_[i].y) : firstPixel;
   for (std::int32_t x = x0; x < count; ++x) {
-    if (Inside(firstPixel, first) && Inside(anchorPixel, anchor)) passed.push_back(x);
+    if (Inside(firstPixel, first) && Inside(anchorPixel, anchor) &&
+        (!hasCheck || Inside(checkPixel, check))) {
+      passed.push_back(x);
+    }
     firstPixel += bytesPerPixel_;
     anchorPixel += bytesPerPixel_;
+    checkPixel += bytesPerPixel_;
   }
 }
 

@@ -40,6 +40,12 @@ class ManyAnchorFilter {
   void FilterRow(const PixelView& view, std::int32_t y, std::span<const std::int32_t> counts,
                  std::vector<std::vector<std::int32_t>>& passed) const;
 
+  // From the next row on, candidates of image i must also have the pixel
+  // `at` (from the image's first pixel) within the tolerance of `colour`
+  // (0x00BBGGRR). For an image that passes its two anchors often by chance,
+  // a third pixel tested here spares the caller most of its candidates.
+  void AddCheck(std::size_t i, Point at, std::uint32_t colour);
+
  private:
   static bool Inside(const std::uint8_t* p, const Bounds& b) {
     return static_cast<std::uint8_t>(p[0] - b.low[0]) <= b.range[0] &&
@@ -72,7 +78,17 @@ class ManyAnchorFilter {
   std::vector<std::size_t> testStart_;
   std::vector<Bounds> anchorTests_;  // per image
   std::vector<WideBounds> wideAnchorTests_;
+  // Per image: whether it has a third pixel to test, where and its bounds.
+  std::vector<bool> hasCheck_;
+  std::vector<Point> checks_;
+  std::vector<Bounds> checkTests_;
+  std::vector<WideBounds> wideCheckTests_;
+  std::vector<std::int32_t> tolerances_;
   std::vector<Point> anchors_;  // per image
+  // The distinct rows below the candidates' row that anchors lie in, and
+  // per image its entry there.
+  std::vector<std::int32_t> anchorRows_;
+  std::vector<std::size_t> anchorRowOf_;
   std::int32_t bytesPerPixel_;
   // Rows of the view split into planes of blue, green and red, each row once:
   // a ring of the rows from the candidates' row to the lowest anchor's. Each
@@ -97,6 +113,7 @@ class ManyAnchorFilter {
   mutable std::vector<StepMask> firstPassed_;  // per needed test, room for every step
   mutable std::vector<std::int32_t> firstPassedCounts_;
   mutable std::vector<StepMask> bothPassed_;
+  mutable std::vector<const std::uint8_t*> anchorRowPlanes_;  // per entry of anchorRows_
   mutable std::vector<const std::uint8_t*> anchorPlanes_;
 };
 

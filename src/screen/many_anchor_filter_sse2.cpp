@@ -134,10 +134,15 @@ void ManyAnchorFilter::FilterRow(const PixelView& view, std::int32_t y,
   }
   if (most == 0) return;
   // The rows the anchors look at, split before the candidates' row so that
-  // a small ring holds them all.
+  // a small ring holds them all. Only rows some image still needs are
+  // split: the others may lie below the view.
+  anchorRowPlanes_.assign(anchorRows_.size(), nullptr);
   anchorPlanes_.resize(counts.size());
   for (std::size_t i = 0; i < counts.size(); ++i) {
-    if (counts[i] > 0) anchorPlanes_[i] = SplitRow(view, y + anchors_[i].y) + anchors_[i].x;
+    if (counts[i] <= 0) continue;
+    const std::uint8_t*& planes = anchorRowPlanes_[anchorRowOf_[i]];
+    if (planes == nullptr) planes = SplitRow(view, y + anchors_[i].y);
+    anchorPlanes_[i] = planes + anchors_[i].x;
   }
   const std::uint8_t* row = SplitRow(view, y);
   const std::ptrdiff_t stride = planeStride_;
@@ -224,6 +229,19 @@ void ManyAnchorFilter::FilterRow(const PixelView& view, std::int32_t y,
             f->mask & InsideMask(LoadPlanes(anchorPlanes, stride, f->x), anchor);
         bothPassed[bothCount] = {f->x, mask};
         bothCount += mask != 0 ? 1 : 0;
+      }
+      if (hasCheck_[i] && bothCount > 0) {
+        const WideTest check = LoadTest(wideCheckTests_[i].bytes);
+        const std::uint8_t* checkPlanes = SplitRow(view, y + checks_[i].y) + checks_[i].x;
+        std::int32_t checkedCount = 0;
+        for (std::int32_t b = 0; b < bothCount; ++b) {
+          const StepMask both = bothPassed[b];
+          const std::uint32_t mask =
+              both.mask & InsideMask(LoadPlanes(checkPlanes, stride, both.x), check);
+          bothPassed[checkedCount] = {both.x, mask};
+          checkedCount += mask != 0 ? 1 : 0;
+        }
+        bothCount = checkedCount;
       }
       const std::int32_t inLast = count - (end - 1)->x;
       if (bothCount > 0 && inLast < kStep && bothPassed[bothCount - 1].x == (end - 1)->x) {
