@@ -108,13 +108,14 @@ class ManyAnchorFilter {
     std::int32_t x;
     std::uint32_t mask;
   };
+  mutable std::vector<std::int32_t> longest_;  // per first-pixel test
+  mutable std::vector<std::size_t> slotOfTest_;
   mutable std::vector<std::size_t> neededTests_;
   mutable std::vector<std::int32_t> steps_;
   mutable std::vector<StepMask> firstPassed_;  // per needed test, room for every step
   mutable std::vector<std::int32_t> firstPassedCounts_;
   mutable std::vector<StepMask> bothPassed_;
   mutable std::vector<const std::uint8_t*> anchorRowPlanes_;  // per entry of anchorRows_
-  mutable std::vector<const std::uint8_t*> anchorPlanes_;
 };
 
 }  // namespace kestrel

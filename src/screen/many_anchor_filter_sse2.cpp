@@ -88,6 +88,13 @@ inline std::uint32_t InsideMask(const Channels& p, const WideTest& t) {
       _mm_movemask_epi8(_mm_cmpeq_epi8(outside, _mm_setzero_si128())));
 }
 
+// The first n elements of v, which grows to hold them and never shrinks.
+template <class T>
+T* Room(std::vector<T>& v, std::size_t n) {
+  if (v.size() < n) v.resize(n);
+  return v.data();
+}
+
 }  // namespace
 
 const std::uint8_t* ManyAnchorFilter::SplitRow(const PixelView& view, std::int32_t y) const {
@@ -122,29 +129,41 @@ void ManyAnchorFilter::FilterRow(const PixelView& view, std::int32_t y,
                                  std::span<const std::int32_t> counts,
                                  std::vector<std::vector<std::int32_t>>& passed) const {
   Clear(counts, passed);
+  // The longest row of candidates among each test's images; the tests with
+  // none are left out, and the others numbered in `slotOfTest`.
+  const std::size_t testCount = firstTests_.size();
+  std::int32_t* const longest = Room(longest_, testCount);
+  std::fill_n(longest, testCount, 0);
+  for (std::size_t i = 0; i < counts.size(); ++i) {
+    longest[firstTestOf_[i]] = std::max(longest[firstTestOf_[i]], counts[i]);
+  }
+  std::size_t* const slotOfTest = Room(slotOfTest_, testCount);
   std::int32_t most = 0;
   neededTests_.clear();
-  for (std::size_t t = 0; t + 1 < testStart_.size(); ++t) {
-    std::int32_t longest = 0;
-    for (std::size_t k = testStart_[t]; k < testStart_[t + 1]; ++k) {
-      longest = std::max(longest, counts[imagesByTest_[k]]);
-    }
-    if (longest > 0) neededTests_.push_back(t);
-    most = std::max(most, longest);
+  for (std::size_t t = 0; t < testCount; ++t) {
+    if (longest[t] <= 0) continue;
+    slotOfTest[t] = neededTests_.size();
+    neededTests_.push_back(t);
+    most = std::max(most, longest[t]);
   }
   if (most == 0) return;
-  // The rows the anchors look at, split before the candidates' row so that
-  // a small ring holds them all. Only rows some image still needs are
-  // split: the others may lie below the view.
-  anchorRowPlanes_.assign(anchorRows_.size(), nullptr);
-  anchorPlanes_.resize(counts.size());
-  for (std::size_t i = 0; i < counts.size(); ++i) {
-    if (counts[i] <= 0) continue;
-    const std::uint8_t*& planes = anchorRowPlanes_[anchorRowOf_[i]];
-    if (planes == nullptr) planes = SplitRow(view, y + anchors_[i].y);
-    anchorPlanes_[i] = planes + anchors_[i].x;
-  }
+  // The candidates' row and the rows the anchors look at. They lie less
+  // than the ring's length apart, so each has its own slot; rows below the
+  // view are left out, as no image with candidates left reaches them.
   const std::uint8_t* row = SplitRow(view, y);
+  const std::int32_t slot = y % ringRows_;
+  auto planesOf = [&](std::int32_t dy) {
+    std::int32_t s = slot + dy;
+    if (s >= ringRows_) s -= ringRows_;
+    const auto k = static_cast<std::size_t>(s);
+    return planeRows_[k] == y + dy
+               ? planes_.data() + static_cast<std::ptrdiff_t>(k) * 3 * planeStride_
+               : SplitRow(view, y + dy);
+  };
+  const std::uint8_t** const anchorRowPlanes = Room(anchorRowPlanes_, anchorRows_.size());
+  for (std::size_t r = 0; r < anchorRows_.size(); ++r) {
+    anchorRowPlanes[r] = y + anchorRows_[r] < view.height ? planesOf(anchorRows_[r]) : nullptr;
+  }
   const std::ptrdiff_t stride = planeStride_;
 
   // The row is tested one test at a time, each keeping the steps that pass
@@ -153,8 +172,7 @@ void ManyAnchorFilter::FilterRow(const PixelView& view, std::int32_t y,
   // row reads into the planes' padding; its candidates past an image's last
   // one are masked off.
   const std::int32_t stepCount = (most + kStep - 1) / kStep;
-  steps_.resize(static_cast<std::size_t>(stepCount));
-  std::int32_t* steps = steps_.data();
+  std::int32_t* steps = Room(steps_, static_cast<std::size_t>(stepCount));
   std::int32_t stepsLeft = 0;
   if (neededTests_.size() > 1) {
     const WideTest all = LoadTest(wideFirstUnion_.bytes);
@@ -170,13 +188,13 @@ void ManyAnchorFilter::FilterRow(const PixelView& view, std::int32_t y,
   // for both.
   const std::size_t tests = neededTests_.size();
   const auto room = static_cast<std::size_t>(stepCount);
-  firstPassed_.resize(tests * room);
-  firstPassedCounts_.resize(tests);
+  StepMask* const firstPassedAll = Room(firstPassed_, tests * room);
+  std::int32_t* const firstPassedCounts = Room(firstPassedCounts_, tests);
   std::size_t n = 0;
   for (; n + 1 < tests; n += 2) {
     const WideTest a = LoadTest(wideFirstTests_[neededTests_[n]].bytes);
     const WideTest b = LoadTest(wideFirstTests_[neededTests_[n + 1]].bytes);
-    StepMask* passedA = firstPassed_.data() + n * room;
+    StepMask* passedA = firstPassedAll + n * room;
     StepMask* passedB = passedA + room;
     std::int32_t countA = 0, countB = 0;
     for (std::int32_t k = 0; k < stepsLeft; ++k) {
@@ -189,12 +207,12 @@ void ManyAnchorFilter::FilterRow(const PixelView& view, std::int32_t y,
       passedB[countB] = {x, maskB};
       countB += maskB != 0 ? 1 : 0;
     }
-    firstPassedCounts_[n] = countA;
-    firstPassedCounts_[n + 1] = countB;
+    firstPassedCounts[n] = countA;
+    firstPassedCounts[n + 1] = countB;
   }
   if (n < tests) {
     const WideTest a = LoadTest(wideFirstTests_[neededTests_[n]].bytes);
-    StepMask* passedA = firstPassed_.data() + n * room;
+    StepMask* passedA = firstPassedAll + n * room;
     std::int32_t countA = 0;
     for (std::int32_t k = 0; k < stepsLeft; ++k) {
       const std::int32_t x = steps[k];
@@ -202,56 +220,52 @@ void ManyAnchorFilter::FilterRow(const PixelView& view, std::int32_t y,
       passedA[countA] = {x, maskA};
       countA += maskA != 0 ? 1 : 0;
     }
-    firstPassedCounts_[n] = countA;
+    firstPassedCounts[n] = countA;
   }
 
   // Then each image's anchor test on the steps that passed its first one.
-  bothPassed_.resize(room);
-  for (n = 0; n < tests; ++n) {
-    const std::size_t t = neededTests_[n];
-    const StepMask* firstPassed = firstPassed_.data() + n * room;
-    const StepMask* firstEnd = firstPassed + firstPassedCounts_[n];
-    for (std::size_t k = testStart_[t]; k < testStart_[t + 1]; ++k) {
-      const std::size_t i = imagesByTest_[k];
-      const std::int32_t count = counts[i];
-      if (count <= 0) continue;
-      // The steps holding candidates of this image; the last may hold some
-      // past its last one.
-      const StepMask* end = std::lower_bound(
-          firstPassed, firstEnd, count, [](const StepMask& f, std::int32_t c) { return f.x < c; });
-      if (end == firstPassed) continue;
-      const WideTest anchor = LoadTest(wideAnchorTests_[i].bytes);
-      const std::uint8_t* anchorPlanes = anchorPlanes_[i];
-      StepMask* bothPassed = bothPassed_.data();
-      std::int32_t bothCount = 0;
-      for (const StepMask* f = firstPassed; f != end; ++f) {
-        const std::uint32_t mask =
-            f->mask & InsideMask(LoadPlanes(anchorPlanes, stride, f->x), anchor);
-        bothPassed[bothCount] = {f->x, mask};
-        bothCount += mask != 0 ? 1 : 0;
-      }
-      if (hasCheck_[i] && bothCount > 0) {
-        const WideTest check = LoadTest(wideCheckTests_[i].bytes);
-        const std::uint8_t* checkPlanes = SplitRow(view, y + checks_[i].y) + checks_[i].x;
-        std::int32_t checkedCount = 0;
-        for (std::int32_t b = 0; b < bothCount; ++b) {
-          const StepMask both = bothPassed[b];
-          const std::uint32_t mask =
-              both.mask & InsideMask(LoadPlanes(checkPlanes, stride, both.x), check);
-          bothPassed[checkedCount] = {both.x, mask};
-          checkedCount += mask != 0 ? 1 : 0;
-        }
-        bothCount = checkedCount;
-      }
-      const std::int32_t inLast = count - (end - 1)->x;
-      if (bothCount > 0 && inLast < kStep && bothPassed[bothCount - 1].x == (end - 1)->x) {
-        bothPassed[bothCount - 1].mask &= (1u << inLast) - 1;
-      }
-      std::vector<std::int32_t>& out = passed[i];
+  StepMask* const bothPassed = Room(bothPassed_, room);
+  for (const std::size_t i : imagesByTest_) {
+    const std::int32_t count = counts[i];
+    if (count <= 0) continue;
+    const std::size_t testSlot = slotOfTest[firstTestOf_[i]];
+    const StepMask* firstPassed = firstPassedAll + testSlot * room;
+    const StepMask* firstEnd = firstPassed + firstPassedCounts[testSlot];
+    // The steps holding candidates of this image; the last may hold some
+    // past its last one.
+    const StepMask* end = std::lower_bound(
+        firstPassed, firstEnd, count, [](const StepMask& f, std::int32_t c) { return f.x < c; });
+    if (end == firstPassed) continue;
+    const WideTest anchor = LoadTest(wideAnchorTests_[i].bytes);
+    const std::uint8_t* anchorPlanes = anchorRowPlanes[anchorRowOf_[i]] + anchors_[i].x;
+    std::int32_t bothCount = 0;
+    for (const StepMask* f = firstPassed; f != end; ++f) {
+      const std::uint32_t mask =
+          f->mask & InsideMask(LoadPlanes(anchorPlanes, stride, f->x), anchor);
+      bothPassed[bothCount] = {f->x, mask};
+      bothCount += mask != 0 ? 1 : 0;
+    }
+    if (hasCheck_[i] && bothCount > 0) {
+      const WideTest check = LoadTest(wideCheckTests_[i].bytes);
+      const std::uint8_t* checkPlanes = planesOf(checks_[i].y) + checks_[i].x;
+      std::int32_t checkedCount = 0;
       for (std::int32_t b = 0; b < bothCount; ++b) {
-        for (std::uint32_t mask = bothPassed[b].mask; mask != 0; mask &= mask - 1) {
-          out.push_back(bothPassed[b].x + std::countr_zero(mask));
-        }
+        const StepMask both = bothPassed[b];
+        const std::uint32_t mask =
+            both.mask & InsideMask(LoadPlanes(checkPlanes, stride, both.x), check);
+        bothPassed[checkedCount] = {both.x, mask};
+        checkedCount += mask != 0 ? 1 : 0;
+      }
+      bothCount = checkedCount;
+    }
+    const std::int32_t inLast = count - (end - 1)->x;
+    if (bothCount > 0 && inLast < kStep && bothPassed[bothCount - 1].x == (end - 1)->x) {
+      bothPassed[bothCount - 1].mask &= (1u << inLast) - 1;
+    }
+    std::vector<std::int32_t>& out = passed[i];
+    for (std::int32_t b = 0; b < bothCount; ++b) {
+      for (std::uint32_t mask = bothPassed[b].mask; mask != 0; mask &= mask - 1) {
+        out.push_back(bothPassed[b].x + std::countr_zero(mask));
       }
     }
   }
