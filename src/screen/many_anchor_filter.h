@@ -108,9 +108,21 @@ class ManyAnchorFilter {
     std::int32_t x;
     std::uint32_t mask;
   };
+  // What FilterRow makes of the counts, kept while they stay the same: the
+  // first-pixel tests some image needs, each test's slot among them, the
+  // images with candidates grouped by test, and the longest row of them.
+  struct ActiveImage {
+    std::size_t index;
+    std::size_t testSlot;
+    std::int32_t count;
+  };
+  void Setup(std::span<const std::int32_t> counts) const;
+  mutable std::vector<std::int32_t> setupCounts_;
   mutable std::vector<std::int32_t> longest_;  // per first-pixel test
   mutable std::vector<std::size_t> slotOfTest_;
   mutable std::vector<std::size_t> neededTests_;
+  mutable std::vector<ActiveImage> active_;
+  mutable std::int32_t most_ = 0;
   mutable std::vector<std::int32_t> steps_;
   mutable std::vector<StepMask> firstPassed_;  // per needed test, room for every step
   mutable std::vector<std::int32_t> firstPassedCounts_;

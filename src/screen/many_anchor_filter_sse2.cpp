@@ -125,10 +125,8 @@ const std::uint8_t* ManyAnchorFilter::SplitRow(const PixelView& view, std::int32
   return planes;
 }
 
-void ManyAnchorFilter::FilterRow(const PixelView& view, std::int32_t y,
-                                 std::span<const std::int32_t> counts,
-                                 std::vector<std::vector<std::int32_t>>& passed) const {
-  Clear(counts, passed);
+void ManyAnchorFilter::Setup(std::span<const std::int32_t> counts) const {
+  setupCounts_.assign(counts.begin(), counts.end());
   // The longest row of candidates among each test's images; the tests with
   // none are left out, and the others numbered in `slotOfTest`.
   const std::size_t testCount = firstTests_.size();
@@ -138,14 +136,30 @@ void ManyAnchorFilter::FilterRow(const PixelView& view, std::int32_t y,
     longest[firstTestOf_[i]] = std::max(longest[firstTestOf_[i]], counts[i]);
   }
   std::size_t* const slotOfTest = Room(slotOfTest_, testCount);
-  std::int32_t most = 0;
+  most_ = 0;
   neededTests_.clear();
   for (std::size_t t = 0; t < testCount; ++t) {
     if (longest[t] <= 0) continue;
     slotOfTest[t] = neededTests_.size();
     neededTests_.push_back(t);
-    most = std::max(most, longest[t]);
+    most_ = std::max(most_, longest[t]);
   }
+  active_.clear();
+  for (const std::size_t i : imagesByTest_) {
+    if (counts[i] > 0) active_.push_back({i, slotOfTest[firstTestOf_[i]], counts[i]});
+  }
+}
+
+void ManyAnchorFilter::FilterRow(const PixelView& view, std::int32_t y,
+                                 std::span<const std::int32_t> counts,
+                                 std::vector<std::vector<std::int32_t>>& passed) const {
+  Clear(counts, passed);
+  // The counts change only as images are found or reach the view's foot,
+  // so what follows from them is kept for the rows after.
+  if (!std::equal(counts.begin(), counts.end(), setupCounts_.begin(), setupCounts_.end())) {
+    Setup(counts);
+  }
+  const std::int32_t most = most_;
   if (most == 0) return;
   // The candidates' row and the rows the anchors look at. They lie less
   // than the ring's length apart, so each has its own slot; rows below the
@@ -225,10 +239,10 @@ void ManyAnchorFilter::FilterRow(const PixelView& view, std::int32_t y,
 
   // Then each image's anchor test on the steps that passed its first one.
   StepMask* const bothPassed = Room(bothPassed_, room);
-  for (const std::size_t i : imagesByTest_) {
-    const std::int32_t count = counts[i];
-    if (count <= 0) continue;
-    const std::size_t testSlot = slotOfTest[firstTestOf_[i]];
+  for (const ActiveImage& image : active_) {
+    const std::size_t i = image.index;
+    const std::int32_t count = image.count;
+    const std::size_t testSlot = image.testSlot;
     const StepMask* firstPassed = firstPassedAll + testSlot * room;
     const StepMask* firstEnd = firstPassed + firstPassedCounts[testSlot];
     // The steps holding candidates of this image; the last may hold some
