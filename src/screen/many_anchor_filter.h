@@ -13,8 +13,10 @@ namespace kestrel {
 // candidates, which ones have both anchor pixels of an image (its first pixel
 // and the pixel most unlike it) within that image's tolerance, for every
 // image at once. Each row is read once, split into planes of blue, green and
-// red, and tested 16 candidates at a time against all images; images whose
-// first pixels share colour and tolerance share one test of them.
+// red, and tested 16 candidates at a time; images whose first pixels share
+// colour and tolerance share one test of them. The tests go over the whole
+// row one after another, each over the steps of 16 the one before let
+// through, so that no step waits on a branch the processor cannot foresee.
 class ManyAnchorFilter {
  public:
   struct Anchors {
@@ -78,12 +80,12 @@ class ManyAnchorFilter {
   std::vector<std::size_t> testStart_;
   std::vector<Bounds> anchorTests_;  // per image
   std::vector<WideBounds> wideAnchorTests_;
+  std::vector<std::int32_t> tolerances_;  // per image, clamped
   // Per image: whether it has a third pixel to test, where and its bounds.
   std::vector<bool> hasCheck_;
   std::vector<Point> checks_;
   std::vector<Bounds> checkTests_;
   std::vector<WideBounds> wideCheckTests_;
-  std::vector<std::int32_t> tolerances_;
   std::vector<Point> anchors_;  // per image
   // The distinct rows below the candidates' row that anchors lie in, and
   // per image its entry there.
@@ -91,8 +93,9 @@ class ManyAnchorFilter {
   std::vector<std::size_t> anchorRowOf_;
   std::int32_t bytesPerPixel_;
   // Rows of the view split into planes of blue, green and red, each row once:
-  // a ring of the rows from the candidates' row to the lowest anchor's. Each
-  // plane has 16 bytes of padding after the row's last pixel.
+  // a ring of the rows from the candidates' row to the lowest anchor's or
+  // third pixel's. Each plane has 16 bytes of padding after the row's last
+  // pixel.
   // Where `planeRows_` holds -1 or another row, that slot is stale.
   const std::uint8_t* SplitRow(const PixelView& view, std::int32_t y) const;
   std::int32_t ringRows_ = 1;
@@ -100,14 +103,6 @@ class ManyAnchorFilter {
   mutable std::vector<std::int32_t> planeRows_;
   mutable std::ptrdiff_t planeStride_ = 0;  // from one plane to the next
   mutable const std::uint8_t* planesTop_ = nullptr;
-  // Scratch space of FilterRow, kept to spare an allocation per row: the
-  // first-pixel tests some image still needs, the x of each step of 16
-  // candidates still in question, and the candidates of a step that passed
-  // a test, bit k for candidate x + k.
-  struct StepMask {
-    std::int32_t x;
-    std::uint32_t mask;
-  };
   // What FilterRow makes of the counts, kept while they stay the same: the
   // first-pixel tests some image needs, each test's slot among them, the
   // images with candidates grouped by test, and the longest row of them.
@@ -123,6 +118,13 @@ class ManyAnchorFilter {
   mutable std::vector<std::size_t> neededTests_;
   mutable std::vector<ActiveImage> active_;
   mutable std::int32_t most_ = 0;
+  // Scratch space of FilterRow, kept to spare an allocation per row: the x
+  // of each step of 16 candidates still in question, and the candidates of
+  // a step that passed a test, bit k for candidate x + k.
+  struct StepMask {
+    std::int32_t x;
+    std::uint32_t mask;
+  };
   mutable std::vector<std::int32_t> steps_;
   mutable std::vector<StepMask> firstPassed_;  // per needed test, room for every step
   mutable std::vector<std::int32_t> firstPassedCounts_;
