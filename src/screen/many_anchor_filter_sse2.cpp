@@ -53,10 +53,6 @@ inline Channels Split24(const std::uint8_t* p) {
           _mm_load_si128(reinterpret_cast<const __m128i*>(planes[2]))};
 }
 
-inline Channels Split(const std::uint8_t* p, std::int32_t bytesPerPixel) {
-  return bytesPerPixel == 4 ? Split32(p) : Split24(p);
-}
-
 inline void Store(std::uint8_t* p, __m128i v) {
   _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
 }
@@ -110,11 +106,20 @@ const std::uint8_t* ManyAnchorFilter::SplitRow(const PixelView& view, std::int32
   planeRows_[slot] = y;
   const std::uint8_t* row = view.Pixel(0, y);
   std::int32_t x = 0;
-  for (; x + kStep <= view.width; x += kStep) {
-    const Channels c = Split(row + static_cast<std::ptrdiff_t>(x) * bytesPerPixel_, bytesPerPixel_);
+  auto store = [&](const Channels& c) {
     Store(planes + x, c.blue);
     Store(planes + planeStride_ + x, c.green);
     Store(planes + 2 * planeStride_ + x, c.red);
+  };
+  // Screen captures have 4 bytes per pixel: their loop has no test of it.
+  if (bytesPerPixel_ == 4) {
+    for (; x + kStep <= view.width; x += kStep) {
+      store(Split32(row + 4 * static_cast<std::ptrdiff_t>(x)));
+    }
+  } else {
+    for (; x + kStep <= view.width; x += kStep) {
+      store(Split24(row + 3 * static_cast<std::ptrdiff_t>(x)));
+    }
   }
   for (; x < view.width; ++x) {
     const std::uint8_t* p = row + static_cast<std::ptrdiff_t>(x) * bytesPerPixel_;
