@@ -39,9 +39,18 @@ ManyAnchorFilter::ManyAnchorFilter(std::span<const Anchors> images, std::int32_t
     anchorTests_.push_back(BoundsOf(image.anchorColour, tolerance));
     wideAnchorTests_.push_back(Widen(anchorTests_.back()));
     anchors_.push_back(image.anchor);
+    tolerances_.push_back(tolerance);
+    const auto row = std::find(anchorRows_.begin(), anchorRows_.end(), image.anchor.y);
+    anchorRowOf_.push_back(static_cast<std::size_t>(row - anchorRows_.begin()));
+    if (row == anchorRows_.end()) anchorRows_.push_back(image.anchor.y);
     ringRows_ = std::max(ringRows_, image.anchor.y + 1);
   }
-  imagesOfTest_.resize(firstTests_.size());
+  testStart_.assign(firstTests_.size() + 1, 0);
+  for (const std::size_t t : firstTestOf_) ++testStart_[t + 1];
+  for (std::size_t t = 0; t < firstTests_.size(); ++t) testStart_[t + 1] += testStart_[t];
+  imagesByTest_.resize(firstTestOf_.size());
+  std::vector<std::size_t> next(testStart_.begin(), testStart_.end() - 1);
+  for (std::size_t i = 0; i < firstTestOf_.size(); ++i) imagesByTest_[next[firstTestOf_[i]]++] = i;
   Bounds all = firstTests_.empty() ? Bounds{} : firstTests_.front();
   for (const Bounds& b : firstTests_) {
     for (int c = 0; c < 3; ++c) {
@@ -51,6 +60,22 @@ ManyAnchorFilter::ManyAnchorFilter(std::span<const Anchors> images, std::int32_t
     }
   }
   wideFirstUnion_ = Widen(all);
+  hasCheck_.assign(images.size(), false);
+  checks_.resize(images.size());
+  checkTests_.resize(images.size());
+  wideCheckTests_.resize(images.size());
+}
+
+void ManyAnchorFilter::AddCheck(std::size_t i, Point at, std::uint32_t colour) {
+  hasCheck_[i] = true;
+  checks_[i] = at;
+  checkTests_[i] = BoundsOf(colour, tolerances_[i]);
+  wideCheckTests_[i] = Widen(checkTests_[i]);
+  if (at.y >= ringRows_) {
+    // The ring of split rows must reach the check's row too.
+    ringRows_ = at.y + 1;
+    planesTop_ = nullptr;
+  }
 }
 
 ManyAnchorFilter::WideBounds ManyAnchorFilter::Widen(const Bounds& b) {
@@ -76,10 +101,18 @@ void ManyAnchorFilter::FilterTail(const PixelView& view, std::int32_t y, std::si
   const Bounds& anchor = anchorTests_[i];
   const std::uint8_t* firstPixel = view.Pixel(x0, y);
   const std::uint8_t* anchorPixel = view.Pixel(x0 + anchors_[i].x, y + anchors_[i].y);
+  const bool hasCheck = hasCheck_[i];
+  const Bounds& check = checkTests_[i];
+  const std::uint8_t* checkPixel =
+      hasCheck ? view.Pixel(x0 + checks_[i].x, y + checks_[i].y) : firstPixel;
   for (std::int32_t x = x0; x < count; ++x) {
-    if (Inside(firstPixel, first) && Inside(anchorPixel, anchor)) passed.push_back(x);
+    if (Inside(firstPixel, first) && Inside(anchorPixel, anchor) &&
+        (!hasCheck || Inside(checkPixel, check))) {
+      passed.push_back(x);
+    }
     firstPixel += bytesPerPixel_;
     anchorPixel += bytesPerPixel_;
+    checkPixel += bytesPerPixel_;
   }
 }
 

@@ -13,8 +13,10 @@ namespace kestrel {
 // candidates, which ones have both anchor pixels of an image (its first pixel
 // and the pixel most unlike it) within that image's tolerance, for every
 // image at once. Each row is read once, split into planes of blue, green and
-// red, and tested 16 candidates at a time against all images; images whose
-// first pixels share colour and tolerance share one test of them.
+// red, and tested 16 candidates at a time; images whose first pixels share
+// colour and tolerance share one test of them. The tests go over the whole
+// row one after another, each over the steps of 16 the one before let
+// through, so that no step waits on a branch the processor cannot foresee.
 class ManyAnchorFilter {
  public:
   struct Anchors {
@@ -39,6 +41,12 @@ class ManyAnchorFilter {
   // none. The caller keeps every candidate's pixels inside the view.
   void FilterRow(const PixelView& view, std::int32_t y, std::span<const std::int32_t> counts,
                  std::vector<std::vector<std::int32_t>>& passed) const;
+
+  // From the next row on, candidates of image i must also have the pixel
+  // `at` (from the image's first pixel) within the tolerance of `colour`
+  // (0x00BBGGRR). For an image that passes its two anchors often by chance,
+  // a third pixel tested here spares the caller most of its candidates.
+  void AddCheck(std::size_t i, Point at, std::uint32_t colour);
 
  private:
   static bool Inside(const std::uint8_t* p, const Bounds& b) {
@@ -66,13 +74,28 @@ class ManyAnchorFilter {
   WideBounds wideFirstUnion_{};
   std::vector<WideBounds> wideFirstTests_;
   std::vector<std::size_t> firstTestOf_;  // per image: its entry in firstTests_
-  std::vector<Bounds> anchorTests_;       // per image
+  // The images grouped by first-pixel test: those of test t are
+  // imagesByTest_[testStart_[t] .. testStart_[t + 1]), in increasing order.
+  std::vector<std::size_t> imagesByTest_;
+  std::vector<std::size_t> testStart_;
+  std::vector<Bounds> anchorTests_;  // per image
   std::vector<WideBounds> wideAnchorTests_;
+  std::vector<std::int32_t> tolerances_;  // per image, clamped
+  // Per image: whether it has a third pixel to test, where and its bounds.
+  std::vector<bool> hasCheck_;
+  std::vector<Point> checks_;
+  std::vector<Bounds> checkTests_;
+  std::vector<WideBounds> wideCheckTests_;
   std::vector<Point> anchors_;  // per image
+  // The distinct rows below the candidates' row that anchors lie in, and
+  // per image its entry there.
+  std::vector<std::int32_t> anchorRows_;
+  std::vector<std::size_t> anchorRowOf_;
   std::int32_t bytesPerPixel_;
   // Rows of the view split into planes of blue, green and red, each row once:
-  // a ring of the rows from the candidates' row to the lowest anchor's. Each
-  // plane has 16 bytes of padding after the row's last pixel.
+  // a ring of the rows from the candidates' row to the lowest anchor's or
+  // third pixel's. Each plane has 16 bytes of padding after the row's last
+  // pixel.
   // Where `planeRows_` holds -1 or another row, that slot is stale.
   const std::uint8_t* SplitRow(const PixelView& view, std::int32_t y) const;
   std::int32_t ringRows_ = 1;
@@ -80,10 +103,33 @@ class ManyAnchorFilter {
   mutable std::vector<std::int32_t> planeRows_;
   mutable std::ptrdiff_t planeStride_ = 0;  // from one plane to the next
   mutable const std::uint8_t* planesTop_ = nullptr;
-  // Scratch space of FilterRow, kept to spare an allocation per row.
+  // What FilterRow makes of the counts, kept while they stay the same: the
+  // first-pixel tests some image needs, each test's slot among them, the
+  // images with candidates grouped by test, and the longest row of them.
+  struct ActiveImage {
+    std::size_t index;
+    std::size_t testSlot;
+    std::int32_t count;
+  };
+  void Setup(std::span<const std::int32_t> counts) const;
+  mutable std::vector<std::int32_t> setupCounts_;
+  mutable std::vector<std::int32_t> longest_;  // per first-pixel test
+  mutable std::vector<std::size_t> slotOfTest_;
   mutable std::vector<std::size_t> neededTests_;
-  mutable std::vector<std::vector<std::size_t>> imagesOfTest_;
-  mutable std::vector<const std::uint8_t*> anchorPlanes_;
+  mutable std::vector<ActiveImage> active_;
+  mutable std::int32_t most_ = 0;
+  // Scratch space of FilterRow, kept to spare an allocation per row: the x
+  // of each step of 16 candidates still in question, and the candidates of
+  // a step that passed a test, bit k for candidate x + k.
+  struct StepMask {
+    std::int32_t x;
+    std::uint32_t mask;
+  };
+  mutable std::vector<std::int32_t> steps_;
+  mutable std::vector<StepMask> firstPassed_;  // per needed test, room for every step
+  mutable std::vector<std::int32_t> firstPassedCounts_;
+  mutable std::vector<StepMask> bothPassed_;
+  mutable std::vector<const std::uint8_t*> anchorRowPlanes_;  // per entry of anchorRows_
 };
 
 }  // namespace kestrel

@@ -53,10 +53,6 @@ inline Channels Split24(const std::uint8_t* p) {
           _mm_load_si128(reinterpret_cast<const __m128i*>(planes[2]))};
 }
 
-inline Channels Split(const std::uint8_t* p, std::int32_t bytesPerPixel) {
-  return bytesPerPixel == 4 ? Split32(p) : Split24(p);
-}
-
 inline void Store(std::uint8_t* p, __m128i v) {
   _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v);
 }
@@ -66,17 +62,33 @@ inline Channels LoadPlanes(const std::uint8_t* planes, std::ptrdiff_t stride, st
   return {Load(planes + x), Load(planes + stride + x), Load(planes + 2 * stride + x)};
 }
 
+// One test's bounds held in registers across a loop.
+struct WideTest {
+  __m128i low[3], range[3];
+};
+
+inline WideTest LoadTest(const std::uint8_t (&b)[6][16]) {
+  auto wide = [&](int k) { return _mm_load_si128(reinterpret_cast<const __m128i*>(b[k])); };
+  return {{wide(0), wide(1), wide(2)}, {wide(3), wide(4), wide(5)}};
+}
+
 // Bit k set when pixel k lies inside the bounds: a byte lies inside when its
 // distance above the lowest passing value, taken modulo 256, is within the
 // range.
-inline std::uint32_t InsideMask(const Channels& p, const std::uint8_t (&b)[6][16]) {
-  auto wide = [&](int k) { return _mm_load_si128(reinterpret_cast<const __m128i*>(b[k])); };
+inline std::uint32_t InsideMask(const Channels& p, const WideTest& t) {
   const __m128i outside =
-      _mm_or_si128(_mm_or_si128(_mm_subs_epu8(_mm_sub_epi8(p.blue, wide(0)), wide(3)),
-                                _mm_subs_epu8(_mm_sub_epi8(p.green, wide(1)), wide(4))),
-                   _mm_subs_epu8(_mm_sub_epi8(p.red, wide(2)), wide(5)));
+      _mm_or_si128(_mm_or_si128(_mm_subs_epu8(_mm_sub_epi8(p.blue, t.low[0]), t.range[0]),
+                                _mm_subs_epu8(_mm_sub_epi8(p.green, t.low[1]), t.range[1])),
+                   _mm_subs_epu8(_mm_sub_epi8(p.red, t.low[2]), t.range[2]));
   return static_cast<std::uint32_t>(
       _mm_movemask_epi8(_mm_cmpeq_epi8(outside, _mm_setzero_si128())));
+}
+
+// The first n elements of v, which grows to hold them and never shrinks.
+template <class T>
+T* Room(std::vector<T>& v, std::size_t n) {
+  if (v.size() < n) v.resize(n);
+  return v.data();
 }
 
 }  // namespace
@@ -94,11 +106,20 @@ const std::uint8_t* ManyAnchorFilter::SplitRow(const PixelView& view, std::int32
   planeRows_[slot] = y;
   const std::uint8_t* row = view.Pixel(0, y);
   std::int32_t x = 0;
-  for (; x + kStep <= view.width; x += kStep) {
-    const Channels c = Split(row + static_cast<std::ptrdiff_t>(x) * bytesPerPixel_, bytesPerPixel_);
+  auto store = [&](const Channels& c) {
     Store(planes + x, c.blue);
     Store(planes + planeStride_ + x, c.green);
     Store(planes + 2 * planeStride_ + x, c.red);
+  };
+  // Screen captures have 4 bytes per pixel: their loop has no test of it.
+  if (bytesPerPixel_ == 4) {
+    for (; x + kStep <= view.width; x += kStep) {
+      store(Split32(row + 4 * static_cast<std::ptrdiff_t>(x)));
+    }
+  } else {
+    for (; x + kStep <= view.width; x += kStep) {
+      store(Split24(row + 3 * static_cast<std::ptrdiff_t>(x)));
+    }
   }
   for (; x < view.width; ++x) {
     const std::uint8_t* p = row + static_cast<std::ptrdiff_t>(x) * bytesPerPixel_;
@@ -109,50 +130,161 @@ const std::uint8_t* ManyAnchorFilter::SplitRow(const PixelView& view, std::int32
   return planes;
 }
 
+void ManyAnchorFilter::Setup(std::span<const std::int32_t> counts) const {
+  setupCounts_.assign(counts.begin(), counts.end());
+  // The longest row of candidates among each test's images; the tests with
+  // none are left out, and the others numbered in `slotOfTest`.
+  const std::size_t testCount = firstTests_.size();
+  std::int32_t* const longest = Room(longest_, testCount);
+  std::fill_n(longest, testCount, 0);
+  for (std::size_t i = 0; i < counts.size(); ++i) {
+    longest[firstTestOf_[i]] = std::max(longest[firstTestOf_[i]], counts[i]);
+  }
+  std::size_t* const slotOfTest = Room(slotOfTest_, testCount);
+  most_ = 0;
+  neededTests_.clear();
+  for (std::size_t t = 0; t < testCount; ++t) {
+    if (longest[t] <= 0) continue;
+    slotOfTest[t] = neededTests_.size();
+    neededTests_.push_back(t);
+    most_ = std::max(most_, longest[t]);
+  }
+  active_.clear();
+  for (const std::size_t i : imagesByTest_) {
+    if (counts[i] > 0) active_.push_back({i, slotOfTest[firstTestOf_[i]], counts[i]});
+  }
+}
+
 void ManyAnchorFilter::FilterRow(const PixelView& view, std::int32_t y,
                                  std::span<const std::int32_t> counts,
                                  std::vector<std::vector<std::int32_t>>& passed) const {
   Clear(counts, passed);
-  // Only the first-pixel tests some image still needs are made, each
-  // followed by the anchor tests of its images.
-  std::int32_t most = 0;
-  neededTests_.clear();
-  for (std::vector<std::size_t>& images : imagesOfTest_) images.clear();
-  for (std::size_t i = 0; i < counts.size(); ++i) {
-    if (counts[i] <= 0) continue;
-    const std::size_t t = firstTestOf_[i];
-    if (imagesOfTest_[t].empty()) neededTests_.push_back(t);
-    imagesOfTest_[t].push_back(i);
-    most = std::max(most, counts[i]);
+  // The counts change only as images are found or reach the view's foot,
+  // so what follows from them is kept for the rows after.
+  if (!std::equal(counts.begin(), counts.end(), setupCounts_.begin(), setupCounts_.end())) {
+    Setup(counts);
   }
+  const std::int32_t most = most_;
   if (most == 0) return;
-  // The rows the anchors look at, split before the candidates' row so that
-  // a small ring holds them all.
-  anchorPlanes_.resize(counts.size());
-  for (std::size_t i = 0; i < counts.size(); ++i) {
-    if (counts[i] > 0) anchorPlanes_[i] = SplitRow(view, y + anchors_[i].y) + anchors_[i].x;
-  }
+  // The candidates' row and the rows the anchors look at. They lie less
+  // than the ring's length apart, so each has its own slot; rows below the
+  // view are left out, as no image with candidates left reaches them.
   const std::uint8_t* row = SplitRow(view, y);
+  const std::int32_t slot = y % ringRows_;
+  auto planesOf = [&](std::int32_t dy) {
+    std::int32_t s = slot + dy;
+    if (s >= ringRows_) s -= ringRows_;
+    const auto k = static_cast<std::size_t>(s);
+    return planeRows_[k] == y + dy
+               ? planes_.data() + static_cast<std::ptrdiff_t>(k) * 3 * planeStride_
+               : SplitRow(view, y + dy);
+  };
+  const std::uint8_t** const anchorRowPlanes = Room(anchorRowPlanes_, anchorRows_.size());
+  for (std::size_t r = 0; r < anchorRows_.size(); ++r) {
+    anchorRowPlanes[r] = y + anchorRows_[r] < view.height ? planesOf(anchorRows_[r]) : nullptr;
+  }
   const std::ptrdiff_t stride = planeStride_;
-  // The last step of a row reads into the planes' padding; its candidates
-  // past the image's last one are masked off.
-  for (std::int32_t x = 0; x < most; x += kStep) {
-    const Channels pixels = LoadPlanes(row, stride, x);
-    if (neededTests_.size() > 1 && InsideMask(pixels, wideFirstUnion_.bytes) == 0) continue;
-    for (std::size_t t : neededTests_) {
-      const std::uint32_t firstMask = InsideMask(pixels, wideFirstTests_[t].bytes);
-      if (firstMask == 0) continue;
-      for (std::size_t i : imagesOfTest_[t]) {
-        const std::int32_t left = counts[i] - x;
-        if (left <= 0) continue;
-        const std::uint32_t wanted = left >= kStep ? 0xFFFFu : (1u << left) - 1;
-        if ((firstMask & wanted) == 0) continue;
-        const Channels anchor = LoadPlanes(anchorPlanes_[i], stride, x);
-        for (std::uint32_t mask =
-                 firstMask & wanted & InsideMask(anchor, wideAnchorTests_[i].bytes);
-             mask != 0; mask &= mask - 1) {
-          passed[i].push_back(x + std::countr_zero(mask));
-        }
+
+  // The row is tested one test at a time, each keeping the steps that pass
+  // it in a list for the next rather than branching on every step: which
+  // steps pass is as good as random to the processor. The last step of a
+  // row reads into the planes' padding; its candidates past an image's last
+  // one are masked off.
+  const std::int32_t stepCount = (most + kStep - 1) / kStep;
+  std::int32_t* steps = Room(steps_, static_cast<std::size_t>(stepCount));
+  std::int32_t stepsLeft = 0;
+  if (neededTests_.size() > 1) {
+    const WideTest all = LoadTest(wideFirstUnion_.bytes);
+    for (std::int32_t x = 0; x < most; x += kStep) {
+      steps[stepsLeft] = x;
+      stepsLeft += InsideMask(LoadPlanes(row, stride, x), all) != 0 ? 1 : 0;
+    }
+  } else {
+    for (std::int32_t x = 0; x < most; x += kStep) steps[stepsLeft++] = x;
+  }
+
+  // The first-pixel tests two at a time, to load each step's pixels once
+  // for both.
+  const std::size_t tests = neededTests_.size();
+  const auto room = static_cast<std::size_t>(stepCount);
+  StepMask* const firstPassedAll = Room(firstPassed_, tests * room);
+  std::int32_t* const firstPassedCounts = Room(firstPassedCounts_, tests);
+  std::size_t n = 0;
+  for (; n + 1 < tests; n += 2) {
+    const WideTest a = LoadTest(wideFirstTests_[neededTests_[n]].bytes);
+    const WideTest b = LoadTest(wideFirstTests_[neededTests_[n + 1]].bytes);
+    StepMask* passedA = firstPassedAll + n * room;
+    StepMask* passedB = passedA + room;
+    std::int32_t countA = 0, countB = 0;
+    for (std::int32_t k = 0; k < stepsLeft; ++k) {
+      const std::int32_t x = steps[k];
+      const Channels pixels = LoadPlanes(row, stride, x);
+      const std::uint32_t maskA = InsideMask(pixels, a);
+      const std::uint32_t maskB = InsideMask(pixels, b);
+      passedA[countA] = {x, maskA};
+      countA += maskA != 0 ? 1 : 0;
+      passedB[countB] = {x, maskB};
+      countB += maskB != 0 ? 1 : 0;
+    }
+    firstPassedCounts[n] = countA;
+    firstPassedCounts[n + 1] = countB;
+  }
+  if (n < tests) {
+    const WideTest a = LoadTest(wideFirstTests_[neededTests_[n]].bytes);
+    StepMask* passedA = firstPassedAll + n * room;
+    std::int32_t countA = 0;
+    for (std::int32_t k = 0; k < stepsLeft; ++k) {
+      const std::int32_t x = steps[k];
+      const std::uint32_t maskA = InsideMask(LoadPlanes(row, stride, x), a);
+      passedA[countA] = {x, maskA};
+      countA += maskA != 0 ? 1 : 0;
+    }
+    firstPassedCounts[n] = countA;
+  }
+
+  // Then each image's anchor test on the steps that passed its first one.
+  StepMask* const bothPassed = Room(bothPassed_, room);
+  for (const ActiveImage& image : active_) {
+    const std::size_t i = image.index;
+    const std::int32_t count = image.count;
+    const std::size_t testSlot = image.testSlot;
+    const StepMask* firstPassed = firstPassedAll + testSlot * room;
+    const StepMask* firstEnd = firstPassed + firstPassedCounts[testSlot];
+    // The steps holding candidates of this image; the last may hold some
+    // past its last one.
+    const StepMask* end = std::lower_bound(
+        firstPassed, firstEnd, count, [](const StepMask& f, std::int32_t c) { return f.x < c; });
+    if (end == firstPassed) continue;
+    const WideTest anchor = LoadTest(wideAnchorTests_[i].bytes);
+    const std::uint8_t* anchorPlanes = anchorRowPlanes[anchorRowOf_[i]] + anchors_[i].x;
+    std::int32_t bothCount = 0;
+    for (const StepMask* f = firstPassed; f != end; ++f) {
+      const std::uint32_t mask =
+          f->mask & InsideMask(LoadPlanes(anchorPlanes, stride, f->x), anchor);
+      bothPassed[bothCount] = {f->x, mask};
+      bothCount += mask != 0 ? 1 : 0;
+    }
+    if (hasCheck_[i] && bothCount > 0) {
+      const WideTest check = LoadTest(wideCheckTests_[i].bytes);
+      const std::uint8_t* checkPlanes = planesOf(checks_[i].y) + checks_[i].x;
+      std::int32_t checkedCount = 0;
+      for (std::int32_t b = 0; b < bothCount; ++b) {
+        const StepMask both = bothPassed[b];
+        const std::uint32_t mask =
+            both.mask & InsideMask(LoadPlanes(checkPlanes, stride, both.x), check);
+        bothPassed[checkedCount] = {both.x, mask};
+        checkedCount += mask != 0 ? 1 : 0;
+      }
+      bothCount = checkedCount;
+    }
+    const std::int32_t inLast = count - (end - 1)->x;
+    if (bothCount > 0 && inLast < kStep && bothPassed[bothCount - 1].x == (end - 1)->x) {
+      bothPassed[bothCount - 1].mask &= (1u << inLast) - 1;
+    }
+    std::vector<std::int32_t>& out = passed[i];
+    for (std::int32_t b = 0; b < bothCount; ++b) {
+      for (std::uint32_t mask = bothPassed[b].mask; mask != 0; mask &= mask - 1) {
+        out.push_back(bothPassed[b].x + std::countr_zero(mask));
       }
     }
   }

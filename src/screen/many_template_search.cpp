@@ -80,7 +80,7 @@ std::optional<TemplateHit> SearchTemplates(const PixelView& image,
   // Rows are read top to bottom, so an image's first match is the first one
   // met. Once an image is found, only the images before it can still change
   // the answer; the search ends when none is left.
-  const ManyAnchorFilter filter(anchors, image.bytesPerPixel);
+  ManyAnchorFilter filter(anchors, image.bytesPerPixel);
   std::optional<TemplateHit> best;
   std::size_t open = order.size();
   std::vector<std::int32_t> counts(order.size(), 0);
@@ -98,7 +98,10 @@ std::optional<TemplateHit> SearchTemplates(const PixelView& image,
     for (std::size_t k = 0; k < open; ++k) {
       if (passed[k].empty()) continue;
       const TemplateQuery& q = queries[order[k]];
-      if (!checks[k]) checks[k] = ChooseCheck(q.reference, anchors[k].anchor);
+      if (!checks[k]) {
+        checks[k] = ChooseCheck(q.reference, anchors[k].anchor);
+        filter.AddCheck(k, *checks[k], q.reference.Colour(checks[k]->x, checks[k]->y));
+      }
       const std::int32_t ox = FirstAgreeing(image, q, *checks[k], oy, passed[k]);
       if (ox < 0) continue;
       best = TemplateHit{order[k], Centre(q.reference, ox, oy)};

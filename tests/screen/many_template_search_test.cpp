@@ -180,5 +180,114 @@ TEST(ManyTemplateSearch, OnePassAgreesWithImageAfterImage) {
   EXPECT_GT(missed, 500);
 }
 
+// Location images often share their first pixel, a dark background, and a
+// tolerance, and differ in size; the picture then passes their first-pixel
+// test almost everywhere and only the other pixels tell them apart. Each
+// image here takes its first colour from a few shared ones, and the picture
+// is painted mostly in colours at, just inside and just outside their
+// tolerances.
+TEST(ManyTemplateSearch, OnePassAgreesWhenImagesShareTheirFirstColour) {
+  PictureMaker make(20261214);
+  int found = 0, foundLater = 0, missed = 0;
+  for (int round = 0; round < 1500; ++round) {
+    SCOPED_TRACE(round);
+    struct Group {
+      std::uint32_t colour;
+      int tolerance;
+    };
+    std::vector<Group> groups(static_cast<std::size_t>(make.Uniform(1, 5)));
+    for (Group& g : groups) {
+      // Dark colours near each other, as the pages' backgrounds are, or any.
+      g.colour = make.Uniform(0, 2) == 0
+                     ? make.Colour()
+                     : static_cast<std::uint32_t>(make.Uniform(0, 0x30)) *
+                           static_cast<std::uint32_t>(make.Uniform(1, 3)) * 0x010101u;
+      g.tolerance = RandomTolerance(make);
+    }
+    // A colour at `reach` from the group's colour in one channel, or at
+    // most that far in every channel.
+    auto near = [&](const Group& g, int reach) {
+      std::uint32_t c = g.colour;
+      const int edgeChannel = make.Uniform(-1, 2);
+      for (int channel = 0; channel < 3; ++channel) {
+        const int shift = 8 * channel;
+        const int value = static_cast<int>((c >> shift) & 0xFF);
+        const int step = channel == edgeChannel ? (make.Uniform(0, 1) ? reach : -reach)
+                                                : make.Uniform(-reach, reach);
+        const int moved = std::clamp(value + step, 0, 255);
+        c = (c & ~(0xFFu << shift)) | static_cast<std::uint32_t>(moved) << shift;
+      }
+      return c;
+    };
+    auto nearColour = [&](const Group& g) {
+      const int tolerance = std::min(g.tolerance, 255);
+      switch (make.Uniform(0, 3)) {
+        case 0:
+          return near(g, tolerance);
+        case 1:
+          return near(g, tolerance + 1);
+        case 2:
+          return near(g, make.Uniform(0, tolerance));
+        default:
+          return make.Colour();
+      }
+    };
+    auto randomGroup = [&]() -> const Group& {
+      return groups[static_cast<std::size_t>(make.Uniform(0, static_cast<int>(groups.size()) - 1))];
+    };
+
+    const std::int32_t bpp = make.Uniform(0, 1) ? 32 : 24;
+    const std::int32_t w = make.Uniform(0, 2) == 0 ? make.Uniform(1, 40) : make.Uniform(40, 180);
+    const std::int32_t h = make.Uniform(1, 30);
+    Bitmap picture = make.Picture(w, h, bpp);
+    for (std::int32_t y = 0; y < h; ++y) {
+      for (std::int32_t x = 0; x < w; ++x) {
+        if (make.Uniform(0, 3) != 0) picture.SetColour(x, y, nearColour(randomGroup()));
+      }
+    }
+
+    std::vector<Bitmap> images;
+    std::vector<int> tolerances;
+    for (int n = make.Uniform(1, 20); n > 0; --n) {
+      const Group& g = randomGroup();
+      const std::int32_t iw = make.Uniform(1, std::min(w, 16));
+      const std::int32_t ih = make.Uniform(1, std::min(h, 16));
+      Bitmap image =
+          make.Uniform(0, 1) ? make.CutOut(picture, iw, ih, 0) : make.Picture(iw, ih, 24);
+      image.SetColour(0, 0, g.colour);
+      if (make.Uniform(0, 2) == 0) {
+        // Planted with its first pixel somewhere near the group's colour.
+        Bitmap planted = image;
+        planted.SetColour(0, 0, nearColour(g));
+        Paste(picture, planted, make.Uniform(0, w - iw), make.Uniform(0, h - ih));
+      }
+      images.push_back(std::move(image));
+      tolerances.push_back(make.Uniform(0, 5) == 0 ? RandomTolerance(make) : g.tolerance);
+    }
+    std::vector<TemplateQuery> queries;
+    for (std::size_t i = 0; i < images.size(); ++i) {
+      queries.push_back({ViewOf(images[i]), tolerances[i]});
+    }
+
+    const Rect area = RandomArea(make, w, h);
+    const BottomUp flipped(picture);
+    const PixelView view = SubView(make.Uniform(0, 3) == 0 ? flipped.view : ViewOf(picture), area);
+    ASSERT_FALSE(view.Empty());
+    const auto plain = SearchTemplatesPlain(view, queries);
+    ASSERT_EQ(SearchTemplates(view, queries), plain)
+        << "picture " << w << "x" << h << "x" << bpp << ", area " << area.left << "," << area.top
+        << " " << area.Width() << "x" << area.Height() << ", " << queries.size() << " images in "
+        << groups.size() << " groups";
+    if (!plain) {
+      ++missed;
+    } else {
+      (plain->index > 0 ? foundLater : found) += 1;
+    }
+  }
+  EXPECT_GT(found, 100);
+  EXPECT_GT(foundLater, 300);
+  EXPECT_GT(missed, 300);
+}
+
 }  // namespace
 }  // namespace kestrel
