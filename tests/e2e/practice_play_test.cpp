@@ -276,6 +276,11 @@ TEST_F(PracticePlayTest, AMouseHeldStillStopsAutoPlayAndClosingTheBrowserEndsIt)
   ASSERT_TRUE(Click(kAutoPlayPlace));
   ASSERT_TRUE(WaitFor([&] { return Events("click ").size() >= 3; }, 20000ms))
       << kestrel_->LogText();
+  // The press goes in between two of Kestrel's clicks, which come a second
+  // apart: one made during Kestrel's own press (its line is written just
+  // before it) would be let go by Kestrel's release, for the X server keeps
+  // one state per button for all synthesised input.
+  std::this_thread::sleep_for(150ms);
 
   // The user presses the primary button on an empty part of the screen and
   // holds it still.
